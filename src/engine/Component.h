@@ -1,0 +1,52 @@
+// The base of every behaviour on an entity, with the engine's lifecycle callbacks.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class Entity;
+class Transform;
+class Task;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Entity& entity() const { return *owner; }
+    Transform& transform() const;
+    bool isActiveAndEnabled() const;
+    // Text form used by diagnostics: the entity's name and the component's type.
+    virtual std::string ToString() const;
+
+    // Starts a frame task hosted on this component: its first step runs inside this call.
+    // Returns an id for StopCoroutine; 0 when the host is inactive (nothing starts).
+    uint64_t StartCoroutine(Task task);
+    void StopCoroutine(uint64_t id);
+    void StopAllCoroutines();
+
+    template <class T> T* GetComponent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+
+private:
+    friend class Entity;
+    friend class Engine;
+    friend class Scheduler;
+    Entity* owner = nullptr;
+    bool awoken = false;
+    bool started = false;
+    bool enabledNow = false;   // OnEnable ran and OnDisable has not
+    bool destroyed = false;
+    int taskCount = 0;         // tasks hosted here, so disabling skips the scheduler when 0
+    std::size_t registryIndex = 0;
+};

@@ -1,0 +1,117 @@
+// Tweens and sequences over game time, in the spirit of the usual Unity tweening library:
+//
+//   tw::Move(block->transform(), target, 0.3f)->OnComplete([this] { Merge(); });
+//   Sequence* s = tw::NewSequence();
+//   s->Append(tw::Scale(t, 1.2f, 0.1f))->AppendCallback([] { ... })->Append(tw::Scale(t, 1.0f, 0.1f));
+//
+// A tween starts in the frame after it is created; its start value is read when it first
+// plays (inside a sequence: when the sequence reaches it). Default ease out-quad, played once,
+// discarded when complete. A tween whose target (or link) entity is destroyed is killed and
+// never touched again; killing does not run OnComplete. Pointers returned by the factories
+// are valid until the tween completes or is killed: chain the settings at once, keep no copy.
+#pragma once
+#include "engine/Math.h"
+#include "engine/tween/Ease.h"
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Entity;
+class Transform;
+class RectTransform;
+class Graphic;
+class SpriteRenderer;
+class CanvasGroup;
+class Sequence;
+
+enum class LoopType { Restart, Yoyo };
+
+class Tween {
+public:
+    virtual ~Tween() = default;
+    Tween* SetEase(Ease e);
+    Tween* SetLoops(int loops, LoopType type = LoopType::Restart);   // -1 = forever
+    Tween* SetDelay(float seconds);
+    Tween* SetLink(const Entity* entity);      // also killed when this entity is destroyed
+    Tween* SetUpdate(bool realTime);           // true: advances on real time
+    Tween* OnComplete(std::function<void()> action);
+    void Kill(bool complete = false);
+
+    bool IsActive() const { return !killed; }
+    bool IsComplete() const { return completed; }
+    // One loop's length (a sequence: its whole timeline), without the delay.
+    virtual float Duration() const = 0;
+    bool DependsOn(const Entity* e) const;
+
+protected:
+    friend class TweenManager;
+    friend class Sequence;
+    // Moves the tween to local time `t` of one loop (0..Duration()).
+    virtual void Goto(float t) = 0;
+    virtual void Startup() {}                  // capture start values
+    virtual bool ReferencesTarget(const Entity* e) const;
+    // Advances by dt; returns true when finished (completed or killed).
+    bool Advance(float dt);
+    void Complete();
+
+    const Entity* target = nullptr;
+    const Entity* link = nullptr;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    float delay = 0;
+    float elapsed = 0;         // time since the tween began playing, delay included
+    bool realTime = false;
+    bool started = false;
+    bool killed = false;
+    bool completed = false;
+    bool nested = false;       // owned by a sequence, not advanced on its own
+    std::function<void()> onComplete;
+};
+
+class Sequence : public Tween {
+public:
+    Sequence* Append(Tween* t);
+    Sequence* Join(Tween* t);                  // starts with the last appended or joined tween
+    Sequence* Insert(float at, Tween* t);
+    Sequence* AppendInterval(float seconds);
+    Sequence* PrependInterval(float seconds);
+    Sequence* AppendCallback(std::function<void()> action);
+    Sequence* InsertCallback(float at, std::function<void()> action);
+    float Duration() const override { return length; }
+
+protected:
+    void Goto(float t) override;
+    bool ReferencesTarget(const Entity* e) const override;
+
+private:
+    struct Entry { float at; Tween* tween; std::function<void()> callback; bool fired = false; };
+    std::vector<std::unique_ptr<Tween>> owned;
+    std::vector<Entry> entries;
+    float length = 0;
+    float lastAppendAt = 0;   // where the last Append began, for Join
+    float position = 0;
+};
+
+namespace tw {
+Tween* Move(Transform& t, Vector3 to, float duration);
+Tween* LocalMove(Transform& t, Vector3 to, float duration);
+Tween* MoveY(Transform& t, float to, float duration);
+Tween* AnchorPos(RectTransform& r, Vector2 to, float duration);
+Tween* Scale(Transform& t, Vector3 to, float duration);
+Tween* Scale(Transform& t, float to, float duration);
+Tween* Rotate(Transform& t, float toDegreesZ, float duration);
+Tween* Fade(Graphic& g, float toAlpha, float duration);
+Tween* Fade(SpriteRenderer& s, float toAlpha, float duration);
+Tween* Fade(CanvasGroup& g, float toAlpha, float duration);
+Tween* ColorTo(Graphic& g, Color to, float duration);
+Tween* ColorTo(SpriteRenderer& s, Color to, float duration);
+// Shakes the value towards start + punch and back, ending exactly at the start.
+Tween* PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+Tween* PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+// A float from `from` to `to`, handed to `setter` each step; linked to `link` when given.
+Tween* To(float from, float to, float duration, std::function<void(float)> setter, const Entity* link = nullptr);
+Tween* DelayedCall(float seconds, std::function<void()> action, const Entity* link = nullptr);
+Sequence* NewSequence();
+int Kill(const Entity* target, bool complete = false);
+}

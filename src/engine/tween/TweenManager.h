@@ -1,0 +1,32 @@
+// Owns every running tween and advances them once per frame, after the frame tasks.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class Entity;
+class Tween;
+
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+    // Advances every playing tween by dt game seconds (realDt for tweens set to real time).
+    // Tweens created during this call start in the next frame.
+    void Update(float dt, float realDt);
+    // Kills, without completing, every tween that targets or is linked to `target`, and every
+    // sequence holding such a tween. Called when an entity is destroyed.
+    void KillTarget(const Entity* target);
+    // Kills every tween and completes it first when `complete` is set.
+    int Kill(const Entity* target, bool complete);
+    void KillAll();
+    std::size_t ActiveCount() const;
+
+    // Used by the tween factories.
+    Tween* Adopt(std::unique_ptr<Tween> tween);
+
+private:
+    std::vector<std::unique_ptr<Tween>> active;
+    std::vector<std::unique_ptr<Tween>> added;   // created this frame
+    bool updating = false;
+};

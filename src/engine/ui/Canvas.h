@@ -1,0 +1,22 @@
+// The root of the UI: a screen-space canvas 1080 units wide whose height follows the screen's
+// aspect. Its world coordinates are screen pixels (origin bottom-left).
+#pragma once
+#include "engine/Component.h"
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    static constexpr float ReferenceWidth = 1080;
+    int sortingOrder = 0;   // canvases draw in increasing order; later ones on top
+    // Fits the canvas to the screen, keeping every element's anchored position.
+    void FitScreen(int screenWidth, int screenHeight);
+    float Height() const;   // in UI units
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    int fittedWidth = 0, fittedHeight = 0;
+};

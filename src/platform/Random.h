@@ -1,0 +1,16 @@
+// The one seedable random source every game draw goes through.
+#pragma once
+#include <cstdint>
+
+class Random {
+public:
+    static void Seed(uint64_t seed);
+    // Seeds from the machine's entropy; what the game does when no --seed is given.
+    static void SeedFromEntropy();
+    // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // Uniform float in the closed range [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive);
+    // Uniform float in [0, 1].
+    static float Value();
+};
