@@ -1,1 +1,158 @@
-int main() { return 0; }
+// tessavoy: command line, settings, backend choice and the frame loop.
+#include "app/Options.h"
+#include "driver/AutoPlayer.h"
+#include "driver/InputScript.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "platform/AudioDevice.h"
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/SqlitePrefs.h"
+#include "platform/sdl/SdlBackend.h"
+#include "scenes/BattleScene.h"
+#include "services/GameCtrl.h"
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+namespace {
+constexpr float FixedStep = 1.0f / 60;
+constexpr float LongestWindowStep = 0.1f;   // a stalled window does not jump the game ahead
+
+std::atomic<bool> interrupted{false};
+void OnSignal(int) { interrupted = true; }
+
+Settings LoadSettings(const Options& o, const std::filesystem::path& dataDir) {
+    Settings s = Settings::Load(dataDir / "settings.json");
+    if (o.telemetryEndpoint) s.telemetryEndpoint = *o.telemetryEndpoint;
+    if (o.adsLoadSeconds) s.ads.loadSeconds = *o.adsLoadSeconds;
+    if (o.adsFillRate) s.ads.fillRate = *o.adsFillRate;
+    if (o.adsVideoSeconds) s.ads.videoSeconds = *o.adsVideoSeconds;
+    return s;
+}
+
+std::unique_ptr<Driver> MakeDriver(const Options& o, std::string& error) {
+    if (o.autoplay) return std::make_unique<AutoPlayer>(o.games.value_or(0), std::cout);
+    if (!o.script.empty()) {
+        auto script = InputScript::Load(o.script, error);
+        if (!script) return nullptr;
+        return script;
+    }
+    return nullptr;
+}
+
+struct RunResult { int status = 0; };
+
+// Runs frames until a stop condition; returns the exit status.
+int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* driver) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    uint64_t frames = 0;
+    while (true) {
+        if (interrupted) break;
+        if (backend && !o.headless && backend->PumpEvents(engine) == SdlBackend::PumpResult::Quit) break;
+        if (driver) {
+            driver->BeforeFrame();
+            if (!driver->Error().empty()) {
+                std::fprintf(stderr, "tessavoy: %s\n", driver->Error().c_str());
+                return 1;
+            }
+            if (driver->QuitRequested()) break;
+            if (o.headless && driver->Finished()) break;
+        }
+        float dt = FixedStep, realDt = FixedStep;
+        if (!o.headless) {
+            const auto now = clock::now();
+            realDt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            dt = std::min(realDt, LongestWindowStep);
+        }
+        engine.Step(dt, realDt);
+        ++frames;
+        if (backend && !o.headless) backend->Render(engine);
+        if (engine.QuitRequested()) break;
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && engine.clock.time + 1e-9 >= *o.seconds) break;
+    }
+    return 0;
+}
+}
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
+        std::fprintf(stderr, "tessavoy: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+
+    const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());
+
+    Settings::Install(LoadSettings(o, dataDir));
+    if (o.seed) Random::Seed(*o.seed);
+    else Random::SeedFromEntropy();
+    Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    Engine engine;
+    Screen::SetSize(o.width, o.height);
+
+    // The window, or for a headless screenshot the software renderer; plain headless runs
+    // need no SDL at all.
+    std::unique_ptr<SdlBackend> backend;
+    if (!o.headless || !o.screenshot.empty()) {
+        backend = std::make_unique<SdlBackend>();
+        SdlOptions so;
+        so.headless = o.headless;
+        so.width = o.width;
+        so.height = o.height;
+        if (!backend->Init(so)) {
+            std::fprintf(stderr, "tessavoy: cannot start the display: %s\n", backend->LastError().c_str());
+            return 1;
+        }
+    }
+    SilentAudio silent;
+    AudioDevice::Install(backend && backend->Audio() ? backend->Audio() : &silent);
+
+    std::unique_ptr<Driver> driver = MakeDriver(o, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "tessavoy: %s\n", error.c_str());
+        return 2;
+    }
+
+    RegisterScenes(engine);
+    engine.LoadSceneNow("Boot");
+    int status = RunLoop(engine, o, backend.get(), driver.get());
+
+    if (backend && !o.screenshot.empty()) {
+        backend->Render(engine);
+        if (!backend->SaveScreenshot(o.screenshot)) {
+            std::fprintf(stderr, "tessavoy: cannot write screenshot %s: %s\n", o.screenshot.c_str(),
+                         backend->LastError().c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    // Leaving is going to the background: the unfinished game is saved first.
+    engine.SendApplicationPause(true);
+    GameCtrl::FlushBeforeExit(engine);
+    AudioDevice::Install(nullptr);
+    if (backend) backend->Shutdown();
+    return status;
+}

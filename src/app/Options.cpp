@@ -1,0 +1,97 @@
+#include "app/Options.h"
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+template <class T> bool ParseInteger(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInteger(s.substr(0, x), w) && ParseInteger(s.substr(x + 1), h) && w >= 64 && h >= 64 &&
+           w <= 16384 && h <= 16384;
+}
+}
+
+const char* UsageText() {
+    return "usage: tessavoy [--help] [--data-dir DIR] [--seed N] [--headless] [--frames N] [--seconds S]\n"
+           "                [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png] [--size WxH]\n"
+           "                [--telemetry-endpoint URL] [--ads-load-seconds S] [--ads-fill-rate F]\n"
+           "                [--ads-video-seconds S]\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) { error = a + " needs a value"; return false; }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        auto bad = [&](const char* what) { error = a + " " + v + ": " + what; return false; };
+        if (a == "--help" || a == "-h") { o.help = true; continue; }
+        if (a == "--headless") { o.headless = true; continue; }
+        if (a == "--autoplay") { o.autoplay = true; continue; }
+        if (!value(v)) return false;
+        if (a == "--data-dir") {
+            if (v.empty()) return bad("expected a directory");
+            o.dataDir = v;
+        } else if (a == "--seed") {
+            uint64_t n = 0;
+            if (!ParseInteger(v, n)) return bad("expected a non-negative integer");
+            o.seed = n;
+        } else if (a == "--frames") {
+            uint64_t n = 0;
+            if (!ParseInteger(v, n) || n == 0) return bad("expected a positive integer");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!ParseNumber(v, s) || s <= 0) return bad("expected a positive number of seconds");
+            o.seconds = s;
+        } else if (a == "--script") {
+            if (v.empty()) return bad("expected a file");
+            o.script = v;
+        } else if (a == "--games") {
+            int n = 0;
+            if (!ParseInteger(v, n) || n <= 0) return bad("expected a positive integer");
+            o.games = n;
+        } else if (a == "--screenshot") {
+            if (v.size() < 5 || v.substr(v.size() - 4) != ".png") return bad("expected a .png file name");
+            o.screenshot = v;
+        } else if (a == "--size") {
+            if (!ParseSize(v, o.width, o.height)) return bad("expected WIDTHxHEIGHT, each 64 to 16384");
+        } else if (a == "--telemetry-endpoint") {
+            o.telemetryEndpoint = v;
+        } else if (a == "--ads-load-seconds" || a == "--ads-video-seconds" || a == "--ads-fill-rate") {
+            double s = 0;
+            if (!ParseNumber(v, s) || s < 0) return bad("expected a non-negative number");
+            if (a == "--ads-fill-rate") {
+                if (s > 1) return bad("expected a number from 0 to 1");
+                o.adsFillRate = static_cast<float>(s);
+            } else if (a == "--ads-load-seconds") {
+                o.adsLoadSeconds = static_cast<float>(s);
+            } else {
+                o.adsVideoSeconds = static_cast<float>(s);
+            }
+        } else {
+            error = "unknown argument " + a;
+            return false;
+        }
+    }
+    if (o.games && !o.autoplay) { error = "--games needs --autoplay"; return false; }
+    if (o.autoplay && !o.script.empty()) { error = "--autoplay and --script cannot be combined"; return false; }
+    return true;
+}

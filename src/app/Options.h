@@ -1,0 +1,26 @@
+// The command line of the tessavoy program.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool help = false;
+    std::string dataDir;                  // empty: the default data directory
+    std::optional<uint64_t> seed;
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::optional<double> seconds;
+    std::string script;
+    bool autoplay = false;
+    std::optional<int> games;
+    std::string screenshot;
+    int width = 540, height = 960;
+    std::optional<std::string> telemetryEndpoint;
+    std::optional<float> adsLoadSeconds, adsFillRate, adsVideoSeconds;
+};
+
+// Fills `out`; on a bad argument returns false with a one-line reason in `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* UsageText();
