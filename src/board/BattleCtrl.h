@@ -1,0 +1,189 @@
+// The board controller: the 5 x 5 grid of blocks, chain input and the turn states, merge,
+// shift and refill, game over and the continue, the items with their undo history, the saved
+// game and the start of a game. Value rules live in BoardRules; this class applies them to the
+// block views and drives the tweens, the HUD and the menus.
+//
+// The implementation is spread by concern: BattleCtrl.cpp (grid, blocks, frame step),
+// BattleCtrlInput.cpp, BattleCtrlMerge.cpp, BattleCtrlGameOver.cpp, BattleCtrlItems.cpp,
+// BattleCtrlSavedGame.cpp, BattleCtrlStartup.cpp.
+#pragma once
+#include "board/BlockCoor.h"
+#include "board/BlockData.h"
+#include "board/BoardConst.h"
+#include "board/BoardRules.h"
+#include "board/GameSate.h"
+#include "board/Item.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "platform/Json.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class BlockCtrl;
+class Canvas;
+class Entity;
+class Sequence;
+
+class BattleCtrl : public Component {
+public:
+    static constexpr int ColNum = BoardConst::ColNum;
+    static constexpr int RowNum = BoardConst::RowNum;
+    static constexpr float BoardWidth = BoardConst::BoardWidth;
+    static constexpr float BlockWidth = BoardConst::BlockWidth;
+    static constexpr float BlockScale = BoardConst::BlockScale;
+    static constexpr float PreviewBlockPosY = BoardConst::PreviewBlockPosY;
+    static constexpr float PreviewBlockScale = BoardConst::PreviewBlockScale;
+    static constexpr float ShiftDuration = BoardConst::ShiftDuration;
+    static constexpr float MergeDuration = BoardConst::MergeDuration;
+    static constexpr float UndoScaleDuration = BoardConst::UndoScaleDuration;
+    static constexpr float BlockScaleRate = BoardConst::BlockScaleRate;
+    static constexpr float BlockScaleDuration = BoardConst::BlockScaleDuration;
+    // A loop closed on its first block merges this long after the closure.
+    static constexpr float LoopClosureDelay = 0.1f;
+
+    static BattleCtrl* Instance;
+
+    // Scene references.
+    Canvas* canvas = nullptr;            // the HUD canvas; its height feeds the layout
+    Entity* BoardContainer = nullptr;    // parent of every board block and link line
+
+    // Called by the menus.
+    // Selects or deselects an item (the HUD's item buttons and the back key).
+    void ToggleUsingItem(Item item);
+    // The continue offer was earned: regroups the board and resumes play.
+    void Continue();
+    // Ends the game: the game-over menu opens and the score is reported.
+    void GameOver();
+    // A new game: clears the saved game and the level's experience, reloads the scene.
+    void Restart();
+
+    // Read-only view of the board, for the HUD, the bot and tests.
+    GameSate GetGameState() const { return curGameState; }
+    Item GetUsingItem() const { return usingItem; }
+    bool IsMouseDown() const { return isMouseDown; }
+    bool DidUseContinue() const { return didUseContinue; }
+    // True while a destroy or undo is being animated: taps, item buttons and the back key wait.
+    bool IsItemAnimRunning() const { return isItemAnimRunning; }
+    // GameOver() has run: the game-over menu is up and the game has ended for good.
+    bool IsGameEnded() const { return isGameEnded; }
+    // Merges of two or more blocks made in this game scene.
+    int GetMoveCount() const { return moveCount; }
+    BlockCtrl* GetBlock(int row, int col) const { return board[row][col]; }
+    BlockCtrl* GetPreviewBlock() const { return previewBlock; }
+    const std::vector<BlockCtrl*>& GetConnectedBlocks() const { return connectedBlocks; }
+    const std::vector<Entity*>& GetConnectedLines() const { return connectedLines; }
+    const std::vector<DataGrid>& GetPrevBoardDataList() const { return prevBoardDataList; }
+    // The latest saved-game record, or nullptr when there is none yet.
+    const Json* GetCurGameData() const { return curGameData ? &*curGameData : nullptr; }
+    // Numbers by cell ([row][col], 0 = empty) and numbers with coins.
+    ValueGrid GetValueGrid() const;
+    DataGrid GetBoardData() const;
+    // The HUD's score (0 when there is no HUD).
+    int64_t GetScoreVal() const;
+    // Where the centre of a cell is in the world: what a finger must touch to reach it.
+    Vector3 GetCellWorldPos(int row, int col) const;
+
+    // Cell geometry in the board container's local space, and the value rules.
+    static float GetBlockX(int col) { return BoardRules::GetBlockX(col); }
+    static float GetBlockY(int row) { return BoardRules::GetBlockY(row); }
+    static Vector3 GetBlockPos(int row, int col) { return BoardRules::GetBlockPos(row, col); }
+    static bool IsNeighbourBlocks(BlockCoor coor1, BlockCoor coor2) {
+        return BoardRules::IsNeighbourBlocks(coor1, coor2);
+    }
+    static int CalMergedNumber(int num, int cnt) { return BoardRules::CalMergedNumber(num, cnt); }
+    static int GenBlockVal() { return BoardRules::GenBlockVal(); }
+    static bool CanAddCoin() { return BoardRules::CanAddCoin(); }
+    // The cell that holds this very block, (-1, -1) when none does.
+    BlockCoor GetCoorByBlock(const BlockCtrl* block) const;
+    // The cell under the pointer; -1 in a component that hits no cell.
+    BlockCoor GetBlockCoorAtTouchPos() const;
+    bool IsGameOver() const;
+    bool IsBlockCanBeMerged(BlockCoor coor) const;
+    bool CanContinue() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    using BlockGrid = std::array<std::array<BlockCtrl*, ColNum>, RowNum>;
+
+    // Grid and blocks.
+    void GenBlock(int row, int col);
+    void _GenBlock(BlockData data, BlockCoor coor);
+    void ReleaseBlock(BlockCtrl* block);
+
+    // Chain input.
+    void ProcessInput();
+    void ProcessItemTap();
+    bool HandleBackKey();
+    void AddBlockToCurConnectedList(BlockCoor coor);
+    void RemoveBlockFromCurConnectedList(BlockCoor coor);
+    void DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2);
+    void RemoveLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2);
+    void ReleaseAllLines();
+    void UpdatePreviewBlock();
+    void HidePreviewBlock();
+    void PlayConnectSound() const;
+    void ProcessMouseUp();
+    void EndProcessingInput();
+    void UseCurItemForBlock(BlockCoor coor);
+
+    // Merge, shift and refill.
+    void MergeConnectedBlocks();
+    void _MergeConnectedBlocks();
+    void OnMergeSlidesDone(BlockCtrl* target);
+    void PlayMergeSound() const;
+    void ShiftBoard();
+    void FillToEmpty();
+
+    // Game over and continue.
+    Sequence* GetSequenceDeathAnim();
+    void OnDeathAnimDone();
+    Sequence* GetSequenceChangeBoardData(const DataGrid& data);
+
+    // Items and undo.
+    void SetStateUsingItem(Item item);
+    void SetStateNotUsingItem();
+    void UseItemUndo();
+    void UseItemDestoryBlock(BlockCoor coor);
+    void UseItemDoubleBlockVal(BlockCoor coor);
+    void SavePrevBoardData();
+
+    // Saved game.
+    void UpdateCurGameData();
+    void SaveGameData();
+    void ClearGameData();
+    bool CanRestoreSavedGameData();
+    void RestoreSavedGameData();
+
+    // Start-up.
+    void GenPreviewBlock();
+    void GenBoard();
+    void AdjustLayoutByScreenSize();
+
+    BlockGrid board{};
+    std::vector<BlockCtrl*> connectedBlocks;
+    std::vector<Entity*> connectedLines;
+    BlockCtrl* previewBlock = nullptr;
+    std::vector<DataGrid> prevBoardDataList;
+    GameSate curGameState = GameSate::WaittingInput;
+    bool isMouseDown = false;
+    BlockCtrl* lastBlockCtrl = nullptr;
+    Item usingItem = Item::Null;
+    std::optional<Json> curGameData;
+    bool didUseContinue = false;
+
+    // The record that CanRestoreSavedGameData checked, handed to RestoreSavedGameData.
+    std::optional<Json> checkedGameData;
+    bool isItemAnimRunning = false;
+    bool isGameEnded = false;
+    int moveCount = 0;
+};
