@@ -2,14 +2,14 @@
 // Sprites are made once at start-up (procedural art) and live in the Sprites registry.
 #pragma once
 #include "engine/Math.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include <map>
 #include <memory>
 #include <string>
 
 struct Sprite {
     std::string name;
-    std::shared_ptr<const Image> image;   // may be empty in headless tests
+    std::shared_ptr<const Bitmap> image;   // may be empty in headless tests
     int pixelWidth = 1, pixelHeight = 1;
     float pixelsPerUnit = 100;
     Vector2 pivot{0.5f, 0.5f};

@@ -1,8 +1,8 @@
 // A float RGBA canvas for the procedural art: paints signed-distance shapes with one pixel of
-// anti-aliased coverage, composites them, and hands the result over as an Image.
+// anti-aliased coverage, composites them, and hands the result over as an Bitmap.
 #pragma once
 #include "engine/Math.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "scenes/art/Sdf.h"
 #include <algorithm>
 #include <vector>
@@ -43,8 +43,8 @@ public:
         });
     }
 
-    Image ToImage() const {
-        Image img(width, height);
+    Bitmap ToBitmap() const {
+        Bitmap img(width, height);
         for (size_t i = 0; i < px.size(); i += 4) {
             const float a = px[i + 3];
             const Color c = a > 1e-4f ? Color{px[i] / a, px[i + 1] / a, px[i + 2] / a, a} : bleedColor.WithAlpha(0);

@@ -34,31 +34,31 @@ float Speaker(P p) {
     return Sdf::Union(box, cone);
 }
 
-Image Pause() {
+Bitmap Pause() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) { return Sdf::Union(Sdf::RoundBox(p, {45, 64}, {12, 38}, 8), Sdf::RoundBox(p, {83, 64}, {12, 38}, 8)); }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Play() {
+Bitmap Play() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) { return Sdf::Polygon(p, {{44, 32}, {44, 96}, {98, 64}}) - 8; }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Close() {
+Bitmap Close() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) { return Sdf::Union(Sdf::Capsule(p, {34, 34}, {94, 94}, 10), Sdf::Capsule(p, {94, 34}, {34, 94}, 10)); }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Star() {
+Bitmap Star() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) { return Sdf::Star(p, {64, 68}, 54, 24) - 4; }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Crown() {
+Bitmap Crown() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         float d = Sdf::Polygon(p, {{22, 90}, {22, 46}, {44, 66}, {64, 34}, {84, 66}, {106, 46}, {106, 90}}) - 3;
@@ -69,11 +69,11 @@ Image Crown() {
         return d;
     }, White);
     c.Erase([](P p) { return Sdf::Circle(p, {64, 74}, 7); });
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 // "x2": a small cross and a stroked two.
-Image Double() {
+Bitmap Double() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         const float cross = Sdf::Union(Sdf::Capsule(p, {18, 56}, {46, 88}, 7), Sdf::Capsule(p, {46, 56}, {18, 88}, 7));
@@ -85,11 +85,11 @@ Image Double() {
         two = Sdf::Union(two, Sdf::Capsule(p, {64, 98}, {106, 98}, 8));
         return Sdf::Union(cross, two);
     }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 // A bomb with a lit fuse.
-Image Destroy() {
+Bitmap Destroy() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         float d = Sdf::Circle(p, {56, 76}, 36);
@@ -105,22 +105,22 @@ Image Destroy() {
                                 {s.x, s.y + 14}, {s.x - 4, s.y + 4}, {s.x - 14, s.y}, {s.x - 4, s.y - 4}}) - 1;
     }, White);
     c.Erase([](P p) { return Sdf::Arc(p, {56, 76}, 24, 110, 55, 4.5f); });
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Undo() {
+Bitmap Undo() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) { return ArrowArc(p, {66, 68}, 34, -110, 255, 9); }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Restart() {
+Bitmap Restart() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) { return ArrowArc(p, {64, 66}, 36, 110, -300, 9); }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image SoundOn() {
+Bitmap SoundOn() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         float d = Speaker(p);
@@ -128,10 +128,10 @@ Image SoundOn() {
         d = Sdf::Union(d, Sdf::Arc(p, {62, 64}, 38, -45, 90, 5.5f));
         return d;
     }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image SoundOff() {
+Bitmap SoundOff() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         float d = Speaker(p);
@@ -139,11 +139,11 @@ Image SoundOff() {
         d = Sdf::Union(d, Sdf::Capsule(p, {106, 50}, {80, 78}, 6));
         return d;
     }, White);
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 // A shopping bag with a handle.
-Image Shop() {
+Bitmap Shop() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         const float body = Sdf::Polygon(p, {{26, 48}, {102, 48}, {108, 108}, {20, 108}}) - 6;
@@ -151,11 +151,11 @@ Image Shop() {
         return Sdf::Union(body, handle);
     }, White);
     c.Erase([](P p) { return Sdf::Arc(p, {64, 62}, 16, 190, 160, 5); });
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 // A painter's palette: a disc with a thumb hole and four paint wells.
-Image Theme() {
+Bitmap Theme() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         const float disc = Sdf::Circle(p, {64, 64}, 50);
@@ -168,11 +168,11 @@ Image Theme() {
         d = Sdf::Union(d, Sdf::Circle(p, {40, 80}, 9));
         return d;
     });
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 // A film camera: body with a play mark, lens cone on the right.
-Image Video() {
+Bitmap Video() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) {
         const float body = Sdf::RoundBox(p, {52, 64}, {36, 28}, 10);
@@ -180,13 +180,13 @@ Image Video() {
         return Sdf::Union(body, lens);
     }, White);
     c.Erase([](P p) { return Sdf::Polygon(p, {{44, 50}, {44, 78}, {66, 64}}) - 2; });
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 }  // namespace
 
-Image IconArt::Draw(std::string_view name) {
-    static const std::pair<const char*, Image (*)()> table[] = {
+Bitmap IconArt::Draw(std::string_view name) {
+    static const std::pair<const char*, Bitmap (*)()> table[] = {
         {ArtNames::IconDouble, Double},   {ArtNames::IconDestroy, Destroy},   {ArtNames::IconUndo, Undo},
         {ArtNames::IconPause, Pause},     {ArtNames::IconShop, Shop},         {ArtNames::IconSoundOn, SoundOn},
         {ArtNames::IconSoundOff, SoundOff}, {ArtNames::IconCrown, Crown},     {ArtNames::IconTheme, Theme},

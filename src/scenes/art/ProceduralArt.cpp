@@ -21,7 +21,7 @@ struct Slice {
     float left = 0, bottom = 0, right = 0, top = 0;
 };
 
-void Register(const char* name, Image image, float pixelsPerUnit, Slice slice = {}) {
+void Register(const char* name, Bitmap image, float pixelsPerUnit, Slice slice = {}) {
     Sprite s;
     s.name = name;
     s.pixelWidth = image.width;
@@ -31,7 +31,7 @@ void Register(const char* name, Image image, float pixelsPerUnit, Slice slice = 
     s.borderBottom = slice.bottom;
     s.borderRight = slice.right;
     s.borderTop = slice.top;
-    s.image = std::make_shared<const Image>(std::move(image));
+    s.image = std::make_shared<const Bitmap>(std::move(image));
     Sprites::Add(std::move(s));
 }
 
@@ -46,15 +46,15 @@ auto VerticalShade(float top, float bottom, float y0, float y1) {
     };
 }
 
-Image BlockBelow() {
+Bitmap BlockBelow() {
     ArtCanvas c(BlockPixels, BlockPixels);
     const float half = BlockPixels / 2.0f - BlockInset;
     c.Fill([=](P p) { return Sdf::RoundBox(p, {128, 128}, {half, half}, BlockCorner); },
            VerticalShade(1.0f, 0.9f, BlockInset, BlockPixels - BlockInset));
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image BlockAboveOutline() {
+Bitmap BlockAboveOutline() {
     ArtCanvas c(BlockPixels, BlockPixels);
     const float half = BlockPixels / 2.0f - BlockInset - OutlineBand;
     const float top = BlockInset + OutlineBand, bottom = BlockPixels - top;
@@ -62,10 +62,10 @@ Image BlockAboveOutline() {
     c.Fill(face, VerticalShade(0.97f, 0.9f, top, bottom));
     // A thin bright rim along the upper edge, like light catching a bevel.
     c.Fill([=](P p) { return Sdf::Intersect(Sdf::Outline(face(p) + 3, 2.5f), p.y - 110); }, Color{1, 1, 1, 0.8f});
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image BlockAboveShadow() {
+Bitmap BlockAboveShadow() {
     ArtCanvas c(BlockPixels, BlockPixels);
     const float top = BlockInset, bottom = BlockPixels - BlockInset - ShadowLip;
     const float halfW = BlockPixels / 2.0f - BlockInset, halfH = (bottom - top) / 2;
@@ -73,18 +73,18 @@ Image BlockAboveShadow() {
     auto face = [=](P p) { return Sdf::RoundBox(p, centre, {halfW, halfH}, BlockCorner); };
     c.Fill(face, VerticalShade(0.97f, 0.9f, top, bottom));
     c.Fill([=](P p) { return Sdf::Intersect(Sdf::Outline(face(p) + 3, 2.5f), p.y - 100); }, Color{1, 1, 1, 0.8f});
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image BlockRing() {
+Bitmap BlockRing() {
     ArtCanvas c(BlockPixels, BlockPixels);
     c.Glow([](P p) { return Sdf::Outline(Sdf::Circle(p, {128, 122}, 96), 4); }, 10, Color{1, 1, 1, 0.35f});
     c.Fill([](P p) { return Sdf::Outline(Sdf::Circle(p, {128, 122}, 96), 4); }, Color::White());
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 // A gold coin with a raised rim and an embossed star.
-Image CoinImage(int size) {
+Bitmap CoinImage(int size) {
     const Color rim = Color::Hex(0xD68A0C);
     ArtCanvas c(size, size, rim);
     const float s = size / 128.0f;
@@ -102,57 +102,57 @@ Image CoinImage(int size) {
     c.Fill([=](P p) { return Sdf::Star(p, mid + P{1.5f * s, 3 * s}, 27 * s, 12 * s) - 2 * s; }, Color::Hex(0xD98E10, 0.8f));
     c.Fill([=](P p) { return Sdf::Star(p, mid, 27 * s, 12 * s) - 2 * s; }, Color::Hex(0xFFF1B8));
     c.Fill([=](P p) { return Sdf::Arc(p, mid, 56 * s, 105, 60, 3 * s); }, Color{1, 1, 1, 0.55f});
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image RoundRect(int w, int h, float corner) {
+Bitmap RoundRect(int w, int h, float corner) {
     ArtCanvas c(w, h);
     c.Fill([=](P p) { return Sdf::RoundBox(p, {w / 2.0f, h / 2.0f}, {w / 2.0f - 1, h / 2.0f - 1}, corner); }, Color::White());
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image BoardBorder() {
+Bitmap BoardBorder() {
     ArtCanvas c(128, 128);
     c.Fill([](P p) { return Sdf::Outline(Sdf::RoundBox(p, {64, 64}, {57, 57}, 36), 6); }, Color::White());
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
 // A button whose lower edge is a shade darker, so a tinted button has a pressable lip.
-Image ButtonImage() {
+Bitmap ButtonImage() {
     ArtCanvas c(128, 128);
     c.Fill([](P p) { return Sdf::RoundBox(p, {64, 64}, {63, 63}, 58); }, Color{0.78f, 0.78f, 0.78f, 1});
     c.Fill([](P p) { return Sdf::RoundBox(p, {64, 60}, {63, 59}, 56); }, VerticalShade(1.0f, 0.95f, 0, 120));
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Shade() {
+Bitmap Shade() {
     ArtCanvas c(128, 128, Color::Black());
     c.Glow([](P p) { return Sdf::RoundBox(p, {64, 66}, {40, 40}, 24); }, 24, Color{0, 0, 0, 0.45f});
     c.Fill([](P p) { return Sdf::RoundBox(p, {64, 66}, {40, 40}, 24); }, Color{0, 0, 0, 0.45f});
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Pill(int w, int h, float top, float bottom) {
+Bitmap Pill(int w, int h, float top, float bottom) {
     ArtCanvas c(w, h);
     c.Fill([=](P p) { return Sdf::RoundBox(p, {w / 2.0f, h / 2.0f}, {w / 2.0f - 1, h / 2.0f - 1}, h / 2.0f - 1); },
            VerticalShade(top, bottom, 0, static_cast<float>(h)));
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Ring(float halfWidth) {
+Bitmap Ring(float halfWidth) {
     ArtCanvas c(256, 256);
     c.Fill([=](P p) { return Sdf::Outline(Sdf::Circle(p, {128, 128}, 126 - halfWidth), halfWidth); }, Color::White());
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Disc() {
+Bitmap Disc() {
     ArtCanvas c(128, 128);
     c.Fill([](P p) { return Sdf::Circle(p, {64, 64}, 63); }, Color::White());
-    return c.ToImage();
+    return c.ToBitmap();
 }
 
-Image Solid(int w, int h) {
-    Image img(w, h);
+Bitmap Solid(int w, int h) {
+    Bitmap img(w, h);
     std::fill(img.rgba.begin(), img.rgba.end(), uint8_t{255});
     return img;
 }
