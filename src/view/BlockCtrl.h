@@ -1,0 +1,54 @@
+// The view of one block (board blocks and the preview block): its number in digit sprites,
+// the colour pair of that number in the current theme, the ring on large numbers, the coin
+// marker, the appear animation and the flight of a collected coin to the HUD's coin counter.
+#pragma once
+#include "board/BlockData.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class CoinCtrl;
+class NumberCtrl;
+class SpriteRenderer;
+
+class BlockCtrl : public Component {
+public:
+    static constexpr float AppearAnimZoomOutDuration = 0.2f;
+    static constexpr float CollectCoinAnimSpeed = 1800.0f;   // HUD units per second
+    static constexpr float CoinUIScale = 1.0f;
+    static constexpr int ThresholdNumberToShowCircle = 1024;
+
+    // Block template configuration.
+    SpriteRenderer* spriteRendererAbove = nullptr;    // on a child entity of its own
+    SpriteRenderer* spriteRendererBelow = nullptr;
+    SpriteRenderer* spriteRendererCircle = nullptr;
+    NumberCtrl* numberCtrl = nullptr;                 // found on the same entity on Awake
+
+    int curNumber() const { return curNumber_; }
+    bool HasCoin() const { return hasCoin; }
+
+    void SetNumber(int num);
+    void SetData(BlockData data);
+    void PlayAppearAnim();
+    void AddCoin();
+    void ReleaseCoin();
+    void Reset();
+    void PlayCollectCoinAnim();
+    Color GetColor() const;
+
+    // The visible coin marker under this block, or nullptr.
+    CoinCtrl* GetCoinMarker() const;
+    // The colour pair a number takes among `pairCount` pairs: (log2(num) - 1) mod pairCount.
+    static int GetColorIndex(int num, int pairCount);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void ApplyThemeSprites();
+    void DetachAndReleaseCoin(CoinCtrl* coin);
+    void LaunchCoinUI(Vector3 markerWorldPos);
+
+    int curNumber_ = 0;
+    bool hasCoin = false;
+};
