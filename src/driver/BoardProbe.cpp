@@ -1,8 +1,14 @@
 #include "driver/BoardProbe.h"
+#include "board/BattleCtrl.h"
+#include "engine/render/Camera.h"
 
 namespace BoardProbe {
 bool CellScreenPoint(int row, int col, Vector2& out) {
-    (void)row; (void)col; (void)out;
-    return false;   // filled in when the board controller lands
+    const BattleCtrl* battle = BattleCtrl::Instance;
+    const Camera* camera = Camera::main();
+    if (!battle || !camera) return false;
+    const Vector3 s = camera->WorldToScreenPoint(battle->GetCellWorldPos(row, col));
+    out = {s.x, s.y};
+    return true;
 }
 }
