@@ -25,14 +25,16 @@ void ExpectValidChain(const ValueGrid& g, const std::vector<BlockCoor>& chain) {
 }
 }
 
-TEST(ChainFinder, FindsTheLongestPathNotTheBiggestRegionStart) {
-    const ValueGrid g = Grid({{2, 4, 8, 2, 4},
+TEST(ChainFinder, LongerChainBeatsBiggerNumberAndBranchesAreNotWalkedTwice) {
+    // The 8s form a T of four cells, whose longest path has three; the row of 2s has four.
+    const ValueGrid g = Grid({{2, 2, 2, 2, 4},
                               {4, 8, 8, 8, 2},
                               {2, 4, 8, 4, 8},
                               {8, 2, 4, 2, 4},
                               {4, 8, 2, 8, 2}});
     const auto chain = ChainFinder::Longest(g);
-    ASSERT_EQ(chain.size(), 5u);   // the plus of 8s has no path through all five... but 5 via the top
+    ASSERT_EQ(chain.size(), 4u);
+    EXPECT_EQ(g[chain[0].row()][chain[0].col()], 2);
     ExpectValidChain(g, chain);
 }
 

@@ -53,6 +53,16 @@ protected:
     // Advances by dt; returns true when finished (completed or killed).
     bool Advance(float dt);
     void Complete();
+    // Places the tween at `time` since it began, delay included, crossing loop ends on the
+    // way; returns true when that is at or past its last loop's end.
+    bool PlayTo(double time);
+    // Back to before the first loop, values at their start; the captured start values stay.
+    void Rewind();
+    virtual void RestartLoop();                // content back to the start of one loop
+    bool IsForwardLoop(int loop) const { return loopType == LoopType::Restart || loop % 2 == 0; }
+    void GotoInLoop(int loop, float t);
+    virtual bool ReferencesDestroyed() const;
+    bool TouchesDestroyed() const;
 
     const Entity* target = nullptr;
     const Entity* link = nullptr;
@@ -60,7 +70,9 @@ protected:
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     float delay = 0;
-    float elapsed = 0;         // time since the tween began playing, delay included
+    double elapsed = 0;        // time since the tween began playing, delay included
+    int curLoop = 0;           // loop the playhead is in
+    unsigned long long bornFrame = 0;   // frame of creation: it first plays in a later one
     bool realTime = false;
     bool started = false;
     bool killed = false;
@@ -82,10 +94,19 @@ public:
 
 protected:
     void Goto(float t) override;
+    void RestartLoop() override;
     bool ReferencesTarget(const Entity* e) const override;
+    bool ReferencesDestroyed() const override;
 
 private:
-    struct Entry { float at; Tween* tween; std::function<void()> callback; bool fired = false; };
+    // `span`: the nested tween's delay plus all its loops. Kept sorted by `at`, ties in the
+    // order of insertion, which is the order things happen at one instant.
+    struct Entry { float at; float span; Tween* tween; std::function<void()> callback; bool fired = false; };
+    void AddEntry(Entry entry);
+    Sequence* AddTween(float at, Tween* t);
+    void StepForward(float to);
+    void MoveForward(float to);
+    void MoveBackward(float to);
     std::vector<std::unique_ptr<Tween>> owned;
     std::vector<Entry> entries;
     float length = 0;

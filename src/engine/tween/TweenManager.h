@@ -26,7 +26,18 @@ public:
     Tween* Adopt(std::unique_ptr<Tween> tween);
 
 private:
+    friend class Tween;
+    friend class Sequence;
+    // Hands a tween over to the sequence that nests it.
+    std::unique_ptr<Tween> Detach(Tween* tween);
+    unsigned long long FrameNow() const;
+    void Sweep();
+    // Frees killed tweens, unless an update or a kill is under way further up the stack.
+    void SweepIfIdle();
+
     std::vector<std::unique_ptr<Tween>> active;
     std::vector<std::unique_ptr<Tween>> added;   // created this frame
+    int busy = 0;                      // nested Update/Kill calls: frees are deferred while > 0
+    unsigned long long lastFrame = 0;  // frame of the last Update
     bool updating = false;
 };
