@@ -1,0 +1,130 @@
+#include "board/SavedGameRecord.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int CellCount = BoardConst::RowNum * BoardConst::ColNum;
+
+bool IsPowerOfTwoNumber(int64_t n) { return n >= 2 && n <= BoardConst::MaxBlockNumber && (n & (n - 1)) == 0; }
+
+// The member as a 64-bit integer when it is a JSON integer that fits.
+std::optional<int64_t> IntegerMember(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) return std::nullopt;
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<uint64_t>();
+        if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(value);
+    }
+    if (it->is_number_integer()) return it->get<int64_t>();
+    return std::nullopt;
+}
+
+std::optional<bool> BoolMember(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+bool ReadBlock(const Json& element, std::size_t index, DataGrid& blocks, std::string& problem) {
+    const std::string where = "block " + std::to_string(index);
+    if (!element.is_object()) {
+        problem = where + " is not an object";
+        return false;
+    }
+    const auto row = IntegerMember(element, "row");
+    const auto col = IntegerMember(element, "col");
+    if (!row || !col || *row < 0 || *row >= BoardConst::RowNum || *col < 0 || *col >= BoardConst::ColNum) {
+        problem = where + " has no cell on the board";
+        return false;
+    }
+    const auto hasCoin = BoolMember(element, "hasCoin");
+    if (!hasCoin) {
+        problem = where + " has no boolean \"hasCoin\"";
+        return false;
+    }
+    const auto number = IntegerMember(element, "curNumber");
+    if (!number || !IsPowerOfTwoNumber(*number)) {
+        problem = where + " has no power of two from 2 up as \"curNumber\"";
+        return false;
+    }
+    BlockData& cell = blocks[static_cast<std::size_t>(*row)][static_cast<std::size_t>(*col)];
+    if (!cell.IsEmpty()) {
+        problem = where + " repeats the cell [" + std::to_string(*row) + ", " + std::to_string(*col) + "]";
+        return false;
+    }
+    cell = BlockData(static_cast<int>(*number), *hasCoin);
+    return true;
+}
+
+} // namespace
+
+Json SavedGameRecord::Build(int64_t score, int itemPrice, bool didUseContinue, const DataGrid& blocks) {
+    Json record = Json::object();
+    record["score"] = score;
+    record["itemPrice"] = itemPrice;
+    record["didUseContinue"] = didUseContinue;
+    Json list = Json::array();
+    for (int r = 0; r < BoardConst::RowNum; ++r) {
+        for (int c = 0; c < BoardConst::ColNum; ++c) {
+            const BlockData& cell = blocks[r][c];
+            if (cell.IsEmpty()) continue;
+            Json block = Json::object();
+            block["row"] = r;
+            block["col"] = c;
+            block["hasCoin"] = cell.HasCoin();
+            block["curNumber"] = cell.Number();
+            list.push_back(std::move(block));
+        }
+    }
+    record["blocks"] = std::move(list);
+    return record;
+}
+
+std::optional<SavedGameRecord::Contents> SavedGameRecord::Read(std::string_view text, std::string& problem) {
+    Json record = Json::parse(text, nullptr, false);
+    if (record.is_discarded()) {
+        problem = "the text is not JSON";
+        return std::nullopt;
+    }
+    return FromJson(record, problem);
+}
+
+std::optional<SavedGameRecord::Contents> SavedGameRecord::FromJson(const Json& record, std::string& problem) {
+    if (!record.is_object()) {
+        problem = "the record is not a JSON object";
+        return std::nullopt;
+    }
+    Contents contents;
+    const auto score = IntegerMember(record, "score");
+    if (!score || *score < 0) {
+        problem = "\"score\" is not an integer from 0 up";
+        return std::nullopt;
+    }
+    contents.score = *score;
+    const auto price = IntegerMember(record, "itemPrice");
+    if (!price || *price < 1 || *price > std::numeric_limits<int>::max()) {
+        problem = "\"itemPrice\" is not a 32-bit integer from 1 up";
+        return std::nullopt;
+    }
+    contents.itemPrice = static_cast<int>(*price);
+    const auto continued = BoolMember(record, "didUseContinue");
+    if (!continued) {
+        problem = "\"didUseContinue\" is not true or false";
+        return std::nullopt;
+    }
+    contents.didUseContinue = *continued;
+    const auto blocks = record.find("blocks");
+    if (blocks == record.end() || !blocks->is_array()) {
+        problem = "\"blocks\" is not an array";
+        return std::nullopt;
+    }
+    if (blocks->size() != CellCount) {
+        problem = "\"blocks\" holds " + std::to_string(blocks->size()) + " blocks, not " + std::to_string(CellCount);
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < blocks->size(); ++i)
+        if (!ReadBlock((*blocks)[i], i, contents.blocks, problem)) return std::nullopt;
+    return contents;
+}

@@ -1,0 +1,72 @@
+// The saved-game record's text format and what a read accepts.
+#include "board/SavedGameRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+DataGrid SampleBoard() {
+    DataGrid grid{};
+    for (int r = 0; r < BoardConst::RowNum; ++r)
+        for (int c = 0; c < BoardConst::ColNum; ++c) grid[r][c] = BlockData(2 << ((r + c) % 5), (r * 5 + c) % 7 == 3);
+    return grid;
+}
+
+TEST(SavedGameRecordTest, WritesCompactJsonInTheFormatsMemberOrder) {
+    DataGrid grid{};
+    grid[0][0] = BlockData(2, false);
+    grid[0][1] = BlockData(16, true);
+    const std::string text = SavedGameRecord::Write(SavedGameRecord::Build(42, 50, true, grid));
+    EXPECT_EQ(text,
+              R"({"score":42,"itemPrice":50,"didUseContinue":true,"blocks":[)"
+              R"({"row":0,"col":0,"hasCoin":false,"curNumber":2},)"
+              R"({"row":0,"col":1,"hasCoin":true,"curNumber":16}]})");
+}
+
+TEST(SavedGameRecordTest, FullBoardRoundTripsWithA64BitScore) {
+    const DataGrid grid = SampleBoard();
+    const int64_t score = 9'000'000'000LL;   // beyond 32 bits
+    const std::string text = SavedGameRecord::Write(SavedGameRecord::Build(score, 400, false, grid));
+    std::string problem;
+    const auto contents = SavedGameRecord::Read(text, problem);
+    ASSERT_TRUE(contents) << problem;
+    EXPECT_EQ(contents->score, score);
+    EXPECT_EQ(contents->itemPrice, 400);
+    EXPECT_FALSE(contents->didUseContinue);
+    EXPECT_EQ(contents->blocks, grid);
+}
+
+TEST(SavedGameRecordTest, AcceptsTheBoundaryValues) {
+    DataGrid grid = SampleBoard();
+    grid[4][4] = BlockData(BoardConst::MaxBlockNumber, true);
+    Json record = SavedGameRecord::Build(0, 1, false, grid);
+    std::string problem;
+    EXPECT_TRUE(SavedGameRecord::FromJson(record, problem)) << problem;
+    record["itemPrice"] = 2147483647;
+    record["score"] = 9223372036854775807LL;
+    EXPECT_TRUE(SavedGameRecord::FromJson(record, problem)) << problem;
+}
+
+TEST(SavedGameRecordTest, BlocksMayComeInAnyOrder) {
+    const DataGrid grid = SampleBoard();
+    Json record = SavedGameRecord::Build(7, 25, false, grid);
+    std::reverse(record["blocks"].begin(), record["blocks"].end());
+    std::string problem;
+    const auto contents = SavedGameRecord::FromJson(record, problem);
+    ASSERT_TRUE(contents) << problem;
+    EXPECT_EQ(contents->blocks, grid);
+}
+
+TEST(SavedGameRecordTest, RefusalsSayWhatIsWrong) {
+    std::string problem;
+    EXPECT_FALSE(SavedGameRecord::Read("{\"score\":", problem));
+    EXPECT_EQ(problem, "the text is not JSON");
+    Json record = SavedGameRecord::Build(1, 25, false, SampleBoard());
+    record["blocks"][3]["row"] = 5;
+    EXPECT_FALSE(SavedGameRecord::FromJson(record, problem));
+    EXPECT_EQ(problem, "block 3 has no cell on the board");
+}
+
+} // namespace
