@@ -1,0 +1,32 @@
+// The base of every menu: showing and hiding its entity, and re-colouring it for the theme.
+#pragma once
+#include "engine/Component.h"
+
+#include <vector>
+
+class Image;
+class Text;
+struct Theme;
+
+class MenuBaseCtrl : public Component {
+public:
+    // Scene configuration; any of these may be left empty.
+    Image* bgToChangeColor = nullptr;            // tinted with the theme's bgColor
+    std::vector<Image*> imagesToChangeColor;     // tinted with the theme's uiTxtColor
+    std::vector<Text*> textsToChangeColor;       // tinted with the theme's uiTxtColor
+
+    // Tints the listed elements for the current theme, then runs the menu's own step. Hidden
+    // menus are re-coloured too, so they show the new colours when they next open.
+    void ApplyCurTheme();
+
+    virtual void ApplyCurThemeAdditionalWork() {}
+    virtual void Show();
+    virtual void Hide();
+
+    // The menu's entity is active, its parents included.
+    bool IsShowing() const;
+
+protected:
+    // The theme in force, or nullptr in a scene without a theme registry.
+    static const Theme* CurTheme();
+};

@@ -1,0 +1,87 @@
+// The battle HUD: score and record, coins, the level bar, the three item buttons with their
+// shared price, the pause and shop buttons, and the looks of item mode and of a board with no
+// move left. It owns the game's score and the item price.
+#pragma once
+#include "board/Item.h"
+#include "menus/MenuBaseCtrl.h"
+#include "profile/Setting.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class Entity;
+class Image;
+class LvBarCtrl;
+class Text;
+
+class MenuBattleCtrl : public MenuBaseCtrl {
+public:
+    static constexpr std::string_view GuideDoubleBlockVal = "Tap a block to x2 its value";
+    static constexpr std::string_view GuideDestoryBlock = "Tap a block to remove it";
+    static constexpr std::string_view GuideOutOfMove = "Out of move";
+
+    // Scene references.
+    Text* scoreTxt = nullptr;
+    Text* recordTxt = nullptr;
+    LvBarCtrl* lvBarCtrl = nullptr;
+    Image* coinImg = nullptr;          // where collected coins land; its parent is their panel
+    Text* coinTxt = nullptr;
+    Image* doubleBtnImg = nullptr;     // each icon's parent entity is its button
+    Image* destoryBtnImg = nullptr;
+    Image* undoBtnImg = nullptr;
+    std::vector<Text*> itemPriceTxts;
+    std::vector<Entity*> objectsShowWhenUsingItem;
+    std::vector<Entity*> objectsHideWhenUsingItem;
+    Text* guideForItemTxt = nullptr;
+
+    // The price after one more use: doubled, but a 32-bit price stops at the largest value
+    // it can hold instead of overflowing.
+    static int NextItemPrice(int price);
+
+    // Display.
+    void UpdateInfo();
+    void UpdateCoinInfo();
+    void UpdateItemPriceInfo();
+
+    // Score and price.
+    void AddPoint(int point);
+    int64_t GetScoreVal() const { return scoreVal; }
+    // Takes the full 64-bit score: a restored game must not lose a score above 32 bits.
+    void SetScoreVal(int64_t val);
+    int GetItemPrice() const { return itemPrice; }
+    void SetItemPrice(int val);
+    // Charges the current price and doubles it; the board calls it when an item is applied.
+    void ConsumeCoinForUsingItem();
+
+    // Looks, driven by the board.
+    void SetStateUsingItem(Item item);
+    void SetStateNotUsingItem(Item item);
+    void ToGameOverStatus();
+    void ToPlayStatus();
+    Image* GetBtnImgOfItem(Item item) const;
+    const std::array<Entity*, 3>& GetItemBtns() const { return itemBtns; }
+
+    // Controls.
+    void OnClickPause();
+    void OnClickShop();
+    void OnClickDoubleBlockVal();
+    void OnClickDestoryBlock();
+    void OnClickUndo();
+
+    void ApplyCurThemeAdditionalWork() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void OnClickItem(Item item);
+    void SetGroupsForItemLook();
+    void SetItemBtnsActive(bool active);
+
+    std::array<Entity*, 3> itemBtns{};   // the buttons of double, destroy and undo
+    int64_t scoreVal = 0;
+    int itemPrice = Setting::ItemBasePrice;
+};

@@ -1,0 +1,51 @@
+// The game-over menu: score, record and coins of the ended game, the sound switch, the theme
+// menu, the store's rating page and a new game.
+#pragma once
+#include "menus/MenuBaseCtrl.h"
+
+class Entity;
+class Image;
+class RectTransform;
+class Text;
+
+class MenuGameOverCtrl : public MenuBaseCtrl {
+public:
+    static constexpr float BtnsContainerPosYIfNoRewardBtn = 170.0f;
+    static constexpr bool EnableRewardBtn = true;
+
+    // Scene references.
+    Text* coinTxt = nullptr;
+    Text* scoreTxt = nullptr;
+    Text* recordTxt = nullptr;
+    Image* soundOnImg = nullptr;
+    Image* soundOffImg = nullptr;
+    Image* cover = nullptr;
+    Entity* container = nullptr;
+    Image* crownImg = nullptr;
+    Entity* rewardBtnContainer = nullptr;
+    Text* rewardCoinTxt = nullptr;
+    Entity* rewardBtn = nullptr;
+    Entity* waitting = nullptr;
+    RectTransform* btnsContainer = nullptr;
+    Entity* animCoins = nullptr;
+    Entity* animCoinTarget = nullptr;
+    Entity* themeImage = nullptr;
+
+    void Show() override;
+
+    void OnTouchBtnReward();
+    void OnTouchBtnSound();
+    void OnTouchBtnTheme();
+    void OnTouchBtnRate();
+    void OnTouchBtnRestart();
+    void ShowRewardBtn();
+    void HideRewardBtn();
+    void HideRewardBtnWithAnim();
+    void UpdateSoundDisplay();
+    void UpdateCoin();
+
+    void ApplyCurThemeAdditionalWork() override;
+
+protected:
+    void Update() override;
+};

@@ -1,0 +1,25 @@
+// The shop: a rewarded video earns coins.
+#pragma once
+#include "menus/MenuBaseCtrl.h"
+
+class CanvasGroup;
+class Entity;
+class Text;
+
+class MenuShopCtrl : public MenuBaseCtrl {
+public:
+    // Scene references.
+    Entity* waitPanel = nullptr;
+    CanvasGroup* rewardVideoBtnCg = nullptr;
+    Text* coinTxt = nullptr;
+    Text* rewardCoinTxt = nullptr;
+
+    void Show() override;
+    void Hide() override;
+    void OnClickBtnWatchAds();
+    void UpdateCoinInfo();
+    void PlayCoinCollectSound();
+
+protected:
+    void Awake() override;
+};
