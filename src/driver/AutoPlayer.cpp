@@ -1,0 +1,119 @@
+#include "driver/AutoPlayer.h"
+#include "board/BattleCtrl.h"
+#include "driver/BoardProbe.h"
+#include "driver/ChainFinder.h"
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/MenuBaseCtrl.h"
+#include "menus/MenuContinueCtrl.h"
+#include "menus/MenuCtrl.h"
+#include "menus/MenuGameOverCtrl.h"
+#include "platform/Json.h"
+#include <algorithm>
+#include <string>
+
+namespace {
+// How long the bot waits on a pop-up before it acts on it, and before it restarts by hand.
+constexpr int PatienceFrames = 60;
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const std::string t(suffix);
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+Entity* FindActiveControl(Entity* e, const char* suffix) {
+    if (!e->activeInHierarchy()) return nullptr;
+    if (EndsWith(e->name, suffix) && e->GetComponent<PointerClickHandler>() && e->GetComponent<RectTransform>()) return e;
+    for (std::size_t i = 0; i < e->childCount(); ++i)
+        if (Entity* f = FindActiveControl(e->GetChild(i), suffix)) return f;
+    return nullptr;
+}
+}
+
+bool AutoPlayer::ClickNamed(Entity* root, const char* suffix) {
+    Entity* control = root ? FindActiveControl(root, suffix) : nullptr;
+    if (!control) return false;
+    Vector3 c[4];
+    control->GetComponent<RectTransform>()->GetWorldCorners(c);
+    const Vector2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    steps.push_back({Step::Press, centre});
+    steps.push_back({Step::Release, centre});
+    return true;
+}
+
+void AutoPlayer::ReportGame() {
+    const BattleCtrl* b = BattleCtrl::Instance;
+    int maxBlock = 0;
+    for (const auto& row : b->GetValueGrid()) for (int v : row) maxBlock = std::max(maxBlock, v);
+    ++gamesEnded;
+    Json line;
+    line["game"] = gamesEnded;
+    line["score"] = b->GetScoreVal();
+    line["moves"] = b->GetMoveCount();
+    line["maxBlock"] = maxBlock;
+    line["continued"] = b->DidUseContinue();
+    line["frames"] = Time::frameCount() - gameStartFrame;
+    out << line.dump() << std::endl;
+}
+
+void AutoPlayer::PlanChain() {
+    const auto chain = ChainFinder::Longest(BattleCtrl::Instance->GetValueGrid());
+    if (chain.size() < 2) return;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        Vector2 p;
+        if (!BoardProbe::CellScreenPoint(chain[i].row(), chain[i].col(), p)) return;
+        steps.push_back({i == 0 ? Step::Press : Step::Move, p});
+    }
+    steps.push_back({Step::Release, steps.back().at});
+}
+
+void AutoPlayer::BeforeFrame() {
+    Engine& engine = Engine::Current();
+    if (engine.SceneLoadCount() != lastSceneLoad) {   // a new game scene: a new game
+        lastSceneLoad = engine.SceneLoadCount();
+        gameStartFrame = Time::frameCount();
+        reported = false;
+        steps.clear();
+        idleFrames = 0;
+    }
+    if (!steps.empty()) {
+        const Step s = steps.front();
+        steps.pop_front();
+        if (s.kind == Step::Press) Input::QueuePress(s.at);
+        else if (s.kind == Step::Move) Input::QueueMove(s.at);
+        else Input::QueueRelease(s.at);
+        return;
+    }
+    BattleCtrl* battle = BattleCtrl::Instance;
+    MenuCtrl* menus = MenuCtrl::Instance;
+    if (!battle || !menus || Finished()) return;
+
+    if (battle->IsGameEnded() && !reported) {
+        reported = true;
+        ReportGame();
+        idleFrames = 0;
+        return;
+    }
+    if (battle->IsGameEnded()) {
+        if (Finished()) return;
+        if (++idleFrames < PatienceFrames) return;   // let the game-over menu settle
+        Entity* gameOver = menus->menuGameOver ? &menus->menuGameOver->entity() : nullptr;
+        if (!ClickNamed(gameOver, "RestartButton") && idleFrames > 4 * PatienceFrames) battle->Restart();
+        return;
+    }
+    // The continue offer is left to run out, so every game ends.
+    if (menus->menuContinue && menus->menuContinue->IsShowing()) return;
+    if (!menus->IsNoMenuShowing()) {
+        if (++idleFrames < PatienceFrames) return;
+        for (MenuBaseCtrl* m : menus->Overlays())
+            if (m && m->IsShowing() && ClickNamed(&m->entity(), "CloseButton")) { idleFrames = 0; return; }
+        if (idleFrames % PatienceFrames == 0) Input::QueueBack();
+        return;
+    }
+    idleFrames = 0;
+    if (battle->GetGameState() == GameSate::WaittingInput && !Input::GetMouseButton(0)) PlanChain();
+}
