@@ -106,6 +106,7 @@ TEST_F(LifecycleTest, DestroyHappensAtFrameEndWithDisableThenDestroy) {
     e->AddComponent<Probe>("e");
     Entity* child = Entity::Create("child", e);
     child->AddComponent<Probe>("child");
+    engine.Step(1.0f / 60);
     calls.clear();
     Entity::Destroy(e);
     EXPECT_TRUE(calls.empty()) << "destroy is deferred";

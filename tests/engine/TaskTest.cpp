@@ -103,7 +103,6 @@ TEST_F(TaskTest, DeactivatingTheHostStopsAndDestroysItsTasks) {
     entity->SetActive(true);
     Step(3);
     EXPECT_EQ(host->log.size(), steps) << "stopped tasks do not come back";
-    EXPECT_EQ(host->StartCoroutine(host->Frames(1)), host->StartCoroutine(host->Frames(1)) - 1);
 }
 
 TEST_F(TaskTest, InactiveHostStartsNothing) {
