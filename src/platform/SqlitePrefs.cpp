@@ -87,12 +87,17 @@ private:
 struct OpenProblem {
     enum class Kind { Unreadable, Unavailable } kind;
     std::string text;
+    int code = SQLITE_ERROR;
 };
 
 OpenProblem Classify(sqlite3* db, int rc) {
     const OpenProblem::Kind kind = IsBusy(rc) ? OpenProblem::Kind::Unavailable : OpenProblem::Kind::Unreadable;
-    return {kind, Describe(db, rc)};
+    return {kind, Describe(db, rc), rc};
 }
+
+// A read-only connection cannot roll back a hot journal or rebuild a WAL index: the file may
+// be fine and only needs a writer to recover it.
+bool NeedsWriter(const OpenProblem& problem) { return (problem.code & 0xff) == SQLITE_READONLY; }
 
 // Runs `sql` and collects the first column of every row as text.
 int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
@@ -304,12 +309,18 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path) {
 
     // One try at opening `path` as a store; `create` makes a new file.
     const auto attempt = [&](bool create) -> std::pair<std::unique_ptr<SqlitePrefs>, std::optional<OpenProblem>> {
+        bool checkWithWriter = false;
         if (!create) {
-            if (auto problem = CheckExisting(path)) return {nullptr, problem};
+            const std::optional<OpenProblem> problem = CheckExisting(path);
+            if (problem && !NeedsWriter(*problem)) return {nullptr, problem};
+            checkWithWriter = problem.has_value();
         }
         DbGuard guard(nullptr);
         const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
         if (auto problem = Connect(path, flags, guard)) return {nullptr, problem};
+        if (checkWithWriter) {
+            if (auto problem = CheckReadable(guard.Get())) return {nullptr, problem};
+        }
         if (auto problem = Configure(guard.Get(), path)) return {nullptr, problem};
         std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(guard.Release(), path));
         if (!store->PrepareStatements()) return {nullptr, Classify(store->db, sqlite3_errcode(store->db))};

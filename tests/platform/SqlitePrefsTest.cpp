@@ -130,6 +130,32 @@ TEST(SqlitePrefs, ValuesOfOtherTypesFromOtherToolsReadAsDefaults) {
     EXPECT_TRUE(capture.sink.lines.empty());
 }
 
+TEST(SqlitePrefs, AHotJournalOfAKilledWriterIsRolledBackNotMovedAside) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    // A writer in rollback-journal mode dies mid-transaction with pages already on disk.
+    const int result = RunInChild([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.string().c_str(), &db) != SQLITE_OK) return 1;
+        const char* sql =
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299)"
+            "  INSERT INTO prefs SELECT 'key' || i, printf('%.200c', 'a') FROM n;"
+            "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 'changed';";
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return 2;
+        return 0;   // leaves without closing: the journal stays hot
+    });
+    ASSERT_EQ(result, 0);
+    ASSERT_GT(fs::file_size(dir / "prefs.sqlite-journal"), 0u);
+
+    ScopedLogCapture capture;
+    auto store = SqlitePrefs::Open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(capture.sink.lines.empty()) << capture.sink.lines[0].text;
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    EXPECT_EQ(store->GetString("key7"), std::string(200, 'a'));
+}
+
 TEST(SqlitePrefs, AnEmptyFileIsAFreshStoreNotADamagedOne) {
     TempDir dir;
     const fs::path file = dir / "prefs.sqlite";
