@@ -288,6 +288,9 @@ void Engine::LoadSceneNow(const std::string& name) {
     UnloadScene();
     activeScene = name;
     ++sceneLoads;
-    BuildScope scope;
-    it->second();
+    {
+        BuildScope scope;
+        it->second();
+    }
+    Log::Info("Scene loaded: " + name);
 }

@@ -1,0 +1,83 @@
+// The tessavoy program as a player or a tool starts it: arguments, exit status, data files.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Run {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tessavoy-app-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Run Start(const std::string& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd = Quote(TESSAVOY_BINARY) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
+        Run r;
+        const int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+    fs::path dir;
+};
+}
+
+TEST_F(AppTest, HelpPrintsUsageAndSucceeds) {
+    const Run r = Start("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("usage: tessavoy"), std::string::npos);
+}
+
+TEST_F(AppTest, BadArgumentsPrintUsageAndExitWithTwo) {
+    const char* cases[] = {"--bogus", "--frames", "--frames 0", "--frames ten", "--seed -3", "--size 10x10",
+                           "--size big", "--seconds -1", "--games 3", "--screenshot shot.jpg", "--ads-fill-rate 2",
+                           "--autoplay --script x.txt"};
+    for (const char* args : cases) {
+        const Run r = Start(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("usage: tessavoy"), std::string::npos) << args;
+    }
+}
+
+TEST_F(AppTest, HeadlessRunLoadsBattleAndCreatesTheStore) {
+    const Run r = Start("--headless --frames 120 --seed 1 --data-dir " + Quote(dir.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Scene loaded: Battle"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
+}
+
+TEST_F(AppTest, ScriptWithAnUnknownCommandStopsBeforeItRuns) {
+    std::ofstream(dir / "s.txt") << "frames 2\nfly away\n";
+    const Run r = Start("--headless --data-dir " + Quote(dir.string()) + " --script " + Quote((dir / "s.txt").string()));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("s.txt:2: unknown command 'fly'"), std::string::npos) << r.err;
+}
