@@ -1,0 +1,4 @@
+#include "services/KeepOnSceneLoad.h"
+#include "engine/Engine.h"
+
+void KeepOnSceneLoad::Awake() { Engine::Current().DontDestroyOnLoad(&entity()); }

@@ -1,0 +1,32 @@
+// The pool of one kind: hidden copies ready to hand out, and those handed out. It never
+// destroys a copy; it grows by one when asked while empty.
+#pragma once
+#include "view/EntityType.h"
+#include "view/PoolData.h"
+#include <list>
+
+class Entity;
+
+class EntityPool {
+public:
+    // Makes `avaiableCount` copies at once. `defParent` (may be null) is where copies go.
+    EntityPool(EntityType entityType, EntityTemplate prefObj, int avaiableCount, Entity* defParent);
+    EntityPool(const EntityPool&) = delete;
+    EntityPool& operator=(const EntityPool&) = delete;
+
+    void CreateAvaiableObject();
+    // Last in, first out; activated before it is returned. Null only when the template
+    // produced nothing.
+    Entity* GetObject();
+    void ReleaseObject(Entity* obj);
+    int GetAvaiableCount() const { return static_cast<int>(avaiables.size()); }
+    int GetUsedCount() const { return static_cast<int>(useds.size()); }
+    void LogTest() const;
+
+private:
+    EntityTemplate prefObj;
+    EntityType entityType;
+    std::list<Entity*> avaiables;   // all inactive
+    std::list<Entity*> useds;
+    Entity* defParent;
+};
