@@ -13,9 +13,9 @@
 #include "board/BoardRules.h"
 #include "board/GameSate.h"
 #include "board/Item.h"
+#include "board/SavedGameRecord.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "platform/Json.h"
 
 #include <array>
 #include <cstddef>
@@ -26,6 +26,7 @@
 class BlockCtrl;
 class Canvas;
 class Entity;
+class MenuBattleCtrl;
 class Sequence;
 
 class BattleCtrl : public Component {
@@ -77,8 +78,9 @@ public:
     const std::vector<BlockCtrl*>& GetConnectedBlocks() const { return connectedBlocks; }
     const std::vector<Entity*>& GetConnectedLines() const { return connectedLines; }
     const std::vector<DataGrid>& GetPrevBoardDataList() const { return prevBoardDataList; }
-    // The latest saved-game record, or nullptr when there is none yet.
-    const Json* GetCurGameData() const { return curGameData ? &*curGameData : nullptr; }
+    // The latest saved-game record, or nullptr when there is none yet. Kept as values and
+    // written as JSON text only when the app is paused, so a move builds no JSON tree.
+    const SavedGameRecord::Contents* GetCurGameData() const { return curGameData ? &*curGameData : nullptr; }
     // Numbers by cell ([row][col], 0 = empty) and numbers with coins.
     ValueGrid GetValueGrid() const;
     DataGrid GetBoardData() const;
@@ -114,6 +116,9 @@ protected:
 
 private:
     using BlockGrid = std::array<std::array<BlockCtrl*, ColNum>, RowNum>;
+
+    // The HUD of the scene, or nullptr in a scene without menus.
+    static MenuBattleCtrl* Hud();
 
     // Grid and blocks.
     void GenBlock(int row, int col);
@@ -178,11 +183,14 @@ private:
     bool isMouseDown = false;
     BlockCtrl* lastBlockCtrl = nullptr;
     Item usingItem = Item::Null;
-    std::optional<Json> curGameData;
+    std::optional<SavedGameRecord::Contents> curGameData;
     bool didUseContinue = false;
 
     // The record that CanRestoreSavedGameData checked, handed to RestoreSavedGameData.
-    std::optional<Json> checkedGameData;
+    std::optional<SavedGameRecord::Contents> restorableGameData;
+    // What the running shift and board change will apply when their slides end.
+    ShiftPlan pendingShift;
+    DataGrid pendingBoardData{};
     bool isItemAnimRunning = false;
     bool isGameEnded = false;
     int moveCount = 0;

@@ -1,0 +1,123 @@
+#include "board/BattleCtrl.h"
+
+#include "engine/Entity.h"
+#include "engine/Input.h"
+#include "menus/MenuBattleCtrl.h"
+#include "menus/MenuCtrl.h"
+#include "menus/MenuPauseCtrl.h"
+#include "menus/MenuTutorialCtrl.h"
+#include "view/BlockCtrl.h"
+#include "view/PoolCtrl.h"
+
+#include <cassert>
+
+BattleCtrl* BattleCtrl::Instance = nullptr;
+
+void BattleCtrl::Awake() {
+    Instance = this;
+    connectedBlocks.reserve(RowNum * ColNum + 1);
+    connectedLines.reserve(RowNum * ColNum);
+}
+
+MenuBattleCtrl* BattleCtrl::Hud() { return MenuCtrl::Instance ? MenuCtrl::Instance->menuBattle : nullptr; }
+
+void BattleCtrl::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+// ---- frame step ------------------------------------------------------------------------
+
+void BattleCtrl::Update() {
+    if (Input::GetBackKeyDown() && HandleBackKey()) return;
+    if (curGameState == GameSate::WaittingInput) {
+        ProcessInput();
+        return;
+    }
+    if (curGameState == GameSate::UsingItem) ProcessItemTap();
+}
+
+// True when the back key used up this frame step.
+bool BattleCtrl::HandleBackKey() {
+    MenuCtrl* menus = MenuCtrl::Instance;
+    if (curGameState != GameSate::GameOver) {
+        if (curGameState == GameSate::UsingItem) {
+            // A running destroy or undo cannot be called back.
+            if (!isItemAnimRunning) ToggleUsingItem(usingItem);
+            return true;
+        }
+        if (menus && menus->menuPause && menus->IsNoMenuShowing()) {
+            menus->menuPause->Show();
+            return true;
+        }
+    }
+    if (!menus || !menus->menuPause) return false;
+    const bool tutorialUp = menus->menuTutorial && menus->menuTutorial->IsShowing();
+    if (menus->menuPause->IsShowing() && !tutorialUp) {
+        menus->menuPause->Hide();
+        return true;
+    }
+    return false;
+}
+
+// ---- grid and blocks ------------------------------------------------------------------
+
+void BattleCtrl::GenBlock(int row, int col) {
+    // Number first, coin second: the draw order a seed replays.
+    const int number = GenBlockVal();
+    const bool hasCoin = CanAddCoin();
+    _GenBlock(BlockData(number, hasCoin), BlockCoor(row, col));
+}
+
+void BattleCtrl::_GenBlock(BlockData data, BlockCoor coor) {
+    assert(coor.IsValid() && coor.row() < RowNum && coor.col() < ColNum);
+    Entity* entity = PoolCtrl::Instance->GetObject(EntityType::Block);
+    entity->transform().SetParent(&BoardContainer->transform(), true);
+    entity->transform().SetLocalPosition(GetBlockPos(coor.row(), coor.col()));
+    entity->transform().SetLocalScale({BlockScale, BlockScale, 0});
+    BlockCtrl* block = entity->GetComponent<BlockCtrl>();
+    block->Reset();
+    block->SetNumber(data.Number());
+    block->PlayAppearAnim();
+    if (data.HasCoin()) block->AddCoin();
+    board[coor.row()][coor.col()] = block;
+}
+
+void BattleCtrl::ReleaseBlock(BlockCtrl* block) { PoolCtrl::Instance->ReleaseObject(&block->entity()); }
+
+BlockCoor BattleCtrl::GetCoorByBlock(const BlockCtrl* block) const {
+    for (int r = 0; r < RowNum; ++r)
+        for (int c = 0; c < ColNum; ++c)
+            if (block && board[r][c] == block) return {r, c};
+    return {};
+}
+
+ValueGrid BattleCtrl::GetValueGrid() const {
+    ValueGrid grid{};
+    for (int r = 0; r < RowNum; ++r)
+        for (int c = 0; c < ColNum; ++c) grid[r][c] = board[r][c] ? board[r][c]->curNumber() : 0;
+    return grid;
+}
+
+DataGrid BattleCtrl::GetBoardData() const {
+    DataGrid grid{};
+    for (int r = 0; r < RowNum; ++r)
+        for (int c = 0; c < ColNum; ++c)
+            if (const BlockCtrl* block = board[r][c]) grid[r][c] = BlockData(block->curNumber(), block->HasCoin());
+    return grid;
+}
+
+int64_t BattleCtrl::GetScoreVal() const {
+    const MenuBattleCtrl* hud = Hud();
+    return hud ? hud->GetScoreVal() : 0;
+}
+
+Vector3 BattleCtrl::GetCellWorldPos(int row, int col) const {
+    const Vector3 origin = BoardContainer ? BoardContainer->transform().position() : Vector3{};
+    return origin + GetBlockPos(row, col);
+}
+
+bool BattleCtrl::IsGameOver() const { return BoardRules::IsGameOver(GetValueGrid()); }
+
+bool BattleCtrl::IsBlockCanBeMerged(BlockCoor coor) const { return BoardRules::IsBlockCanBeMerged(GetValueGrid(), coor); }
+
+bool BattleCtrl::CanContinue() const { return BoardRules::CanContinue(GetValueGrid()); }

@@ -1,0 +1,96 @@
+// The end of a game: the death animation, the continue offer or the game-over menu, the
+// continue's regrouping, the board change animation it shares with the undo, and the restart.
+#include "board/BattleCtrl.h"
+
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/tween/Tween.h"
+#include "menus/MenuBattleCtrl.h"
+#include "menus/MenuContinueCtrl.h"
+#include "menus/MenuCtrl.h"
+#include "menus/MenuGameOverCtrl.h"
+#include "profile/Setting.h"
+#include "services/FirebaseUtil.h"
+#include "view/BlockCtrl.h"
+
+namespace {
+
+constexpr float DeathAnimLeadIn = 1.0f;
+constexpr float DeathPulseScale = 1.2f;
+constexpr float DeathPulseDuration = 0.3f;
+constexpr float DeathColumnStagger = 0.2f;
+constexpr float DeathAnimTail = 0.5f;
+
+} // namespace
+
+Sequence* BattleCtrl::GetSequenceDeathAnim() {
+    if (MenuBattleCtrl* hud = Hud()) hud->ToGameOverStatus();
+    Sequence* death = tw::NewSequence();
+    death->AppendInterval(DeathAnimLeadIn);
+    // Column by column from the left, all blocks of a column pulse together.
+    for (int c = 0; c < ColNum; ++c) {
+        for (int r = RowNum - 1; r >= 0; --r) {
+            BlockCtrl* block = board[r][c];
+            Tween* grow = tw::Scale(block->transform(), DeathPulseScale, DeathPulseDuration)->OnComplete([block] {
+                tw::Scale(block->transform(), 1.0f, DeathPulseDuration);
+            });
+            death->Insert(c * DeathColumnStagger, grow);
+        }
+    }
+    death->AppendInterval(DeathAnimTail);
+    return death;
+}
+
+void BattleCtrl::OnDeathAnimDone() {
+    MenuCtrl* menus = MenuCtrl::Instance;
+    if (didUseContinue || !CanContinue() || !menus || !menus->menuContinue) {
+        GameOver();
+        return;
+    }
+    menus->menuContinue->Show();
+}
+
+void BattleCtrl::GameOver() {
+    if (isGameEnded) return;
+    isGameEnded = true;
+    curGameState = GameSate::GameOver;
+    if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
+    FirebaseUtil::Log_Score(GetScoreVal(), didUseContinue);
+}
+
+void BattleCtrl::Continue() {
+    // Only a board that ran out of moves can be continued, and only once.
+    if (curGameState != GameSate::GameOver || isGameEnded || didUseContinue) return;
+    didUseContinue = true;
+    if (MenuBattleCtrl* hud = Hud()) hud->ToPlayStatus();
+    const DataGrid regrouped = BoardRules::RegroupForContinue(GetBoardData());
+    GetSequenceChangeBoardData(regrouped)->OnComplete([this] {
+        curGameState = GameSate::WaittingInput;
+        prevBoardDataList.clear();   // no undo reaches back past a continue
+        UpdateCurGameData();
+    });
+}
+
+Sequence* BattleCtrl::GetSequenceChangeBoardData(const DataGrid& data) {
+    Sequence* change = tw::NewSequence();
+    for (int r = 0; r < RowNum; ++r)
+        for (int c = 0; c < ColNum; ++c)
+            if (BlockCtrl* block = board[r][c]) change->Join(tw::Scale(block->transform(), 0.0f, UndoScaleDuration));
+    pendingBoardData = data;
+    change->AppendCallback([this] {
+        for (int r = 0; r < RowNum; ++r)
+            for (int c = 0; c < ColNum; ++c)
+                if (BlockCtrl* block = board[r][c]) block->SetData(pendingBoardData[r][c]);
+    });
+    for (int r = 0; r < RowNum; ++r)
+        for (int c = 0; c < ColNum; ++c)
+            if (BlockCtrl* block = board[r][c])
+                change->Insert(UndoScaleDuration, tw::Scale(block->transform(), 1.0f, UndoScaleDuration));
+    return change;
+}
+
+void BattleCtrl::Restart() {
+    Setting::SetCurLvExp(0);
+    ClearGameData();
+    Engine::Current().LoadScene("Battle");
+}

@@ -1,0 +1,174 @@
+// Chain input: pointer to cell, growing and backing up the chain, link lines, the preview
+// block, loop closure, and taps while an item is selected.
+#include "board/BattleCtrl.h"
+
+#include "engine/Entity.h"
+#include "engine/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "profile/AudioCtrl.h"
+#include "util/ActionUtil.h"
+#include "view/BlockCtrl.h"
+#include "view/LineCtrl.h"
+#include "view/PoolCtrl.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The first cell whose centre lies within half a cell of `value`; -1 when none does.
+int CellIndexAt(float value, float origin) {
+    constexpr float half = BoardConst::HalfBlockWidth;
+    for (int i = 0; i < BoardConst::ColNum; ++i) {
+        const float centre = i * BoardConst::BlockWidth + BoardConst::BoardOffset;
+        if (centre - half + origin <= value && value < centre + half + origin) return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+BlockCoor BattleCtrl::GetBlockCoorAtTouchPos() const {
+    const Camera* camera = Camera::main();
+    if (!camera) return {};
+    const Vector3 world = camera->ScreenToWorldPoint(Input::mousePosition());
+    // The board container sits at world x 0; only its height is taken into account.
+    const float containerY = BoardContainer ? BoardContainer->transform().position().y : 0;
+    return {CellIndexAt(world.y, containerY), CellIndexAt(world.x, 0)};
+}
+
+void BattleCtrl::ProcessInput() {
+    if (Input::GetMouseButtonDown(0) && !ActionUtil::IsPointerOverUIObject()) {
+        isMouseDown = true;
+        connectedBlocks.clear();
+        lastBlockCtrl = nullptr;
+    }
+    if (Input::GetMouseButtonUp(0) && isMouseDown) {
+        isMouseDown = false;
+        MergeConnectedBlocks();
+    }
+    if (!isMouseDown) return;
+
+    const BlockCoor coor = GetBlockCoorAtTouchPos();
+    if (coor.row() < 0 || coor.col() < 0) return;
+    BlockCtrl* block = board[coor.row()][coor.col()];
+    if (!block || block == lastBlockCtrl) return;
+    lastBlockCtrl = block;
+
+    // Backing up onto the second-to-last block takes the last one off.
+    if (connectedBlocks.size() > 1 && block == connectedBlocks[connectedBlocks.size() - 2]) {
+        RemoveBlockFromCurConnectedList(GetCoorByBlock(connectedBlocks.back()));
+        PlayConnectSound();
+        UpdatePreviewBlock();
+        return;
+    }
+
+    if (!connectedBlocks.empty()) {
+        const BlockCtrl* first = connectedBlocks.front();
+        const BlockCoor last = GetCoorByBlock(connectedBlocks.back());
+        if (block->curNumber() != first->curNumber() || !IsNeighbourBlocks(coor, last)) return;
+    }
+
+    if (std::find(connectedBlocks.begin(), connectedBlocks.end(), block) == connectedBlocks.end()) {
+        AddBlockToCurConnectedList(coor);
+        PlayConnectSound();
+        UpdatePreviewBlock();
+    }
+
+    // Back on the first block of a chain of three or more: the loop closes and merges itself.
+    if (connectedBlocks.size() > 2 && block == connectedBlocks.front()) {
+        AddBlockToCurConnectedList(coor);
+        PlayConnectSound();
+        curGameState = GameSate::ProcessingInput;
+        tw::DelayedCall(LoopClosureDelay, [this] { ProcessMouseUp(); }, &entity());
+    }
+}
+
+void BattleCtrl::ProcessItemTap() {
+    if (isItemAnimRunning) return;
+    if (!Input::GetMouseButtonDown(0) || ActionUtil::IsPointerOverUIObject()) return;
+    const BlockCoor coor = GetBlockCoorAtTouchPos();
+    if (coor.row() >= 0 && coor.col() >= 0) UseCurItemForBlock(coor);
+}
+
+void BattleCtrl::AddBlockToCurConnectedList(BlockCoor coor) {
+    if (!connectedBlocks.empty()) DrawLineBetweenBlocks(GetCoorByBlock(connectedBlocks.back()), coor);
+    connectedBlocks.push_back(board[coor.row()][coor.col()]);
+}
+
+void BattleCtrl::RemoveBlockFromCurConnectedList(BlockCoor coor) {
+    if (!connectedBlocks.empty()) RemoveLineBetweenBlocks(coor, coor);
+    const auto it = std::find(connectedBlocks.begin(), connectedBlocks.end(), board[coor.row()][coor.col()]);
+    if (it != connectedBlocks.end()) connectedBlocks.erase(it);
+}
+
+void BattleCtrl::DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2) {
+    Entity* line = PoolCtrl::Instance->GetObject(EntityType::Line);
+    line->transform().SetParent(&BoardContainer->transform(), true);
+    const std::array<Vector3, 2> nodes{GetCellWorldPos(coor1.row(), coor1.col()),
+                                       GetCellWorldPos(coor2.row(), coor2.col())};
+    LineCtrl* lineCtrl = line->GetComponent<LineCtrl>();
+    lineCtrl->SetNodes(nodes);
+    lineCtrl->SetColor(board[coor1.row()][coor1.col()]->GetColor());
+    connectedLines.push_back(line);
+}
+
+// Always the last line: a chain only ever shrinks at its end.
+void BattleCtrl::RemoveLineBetweenBlocks(BlockCoor, BlockCoor) {
+    if (connectedLines.empty()) return;
+    PoolCtrl::Instance->ReleaseObject(connectedLines.back());
+    connectedLines.pop_back();
+}
+
+void BattleCtrl::ReleaseAllLines() {
+    for (Entity* line : connectedLines) PoolCtrl::Instance->ReleaseObject(line);
+    connectedLines.clear();
+}
+
+void BattleCtrl::UpdatePreviewBlock() {
+    if (connectedBlocks.empty()) {
+        HidePreviewBlock();
+        return;
+    }
+    previewBlock->entity().SetActive(true);
+    const int count = static_cast<int>(connectedBlocks.size());
+    previewBlock->SetNumber(CalMergedNumber(connectedBlocks.front()->curNumber(), count));
+}
+
+void BattleCtrl::HidePreviewBlock() { previewBlock->entity().SetActive(false); }
+
+void BattleCtrl::PlayConnectSound() const {
+    const AudioCtrl* audio = AudioCtrl::Instance;
+    if (!audio) return;
+    audio->PlayEffect(audio->GetConnectSource(static_cast<int>(connectedBlocks.size())), -1);
+}
+
+void BattleCtrl::ProcessMouseUp() {
+    isMouseDown = false;
+    MergeConnectedBlocks();
+}
+
+void BattleCtrl::EndProcessingInput() {
+    connectedBlocks.clear();
+    lastBlockCtrl = nullptr;
+    curGameState = GameSate::WaittingInput;
+}
+
+void BattleCtrl::ToggleUsingItem(Item item) {
+    if (item != Item::DoubleBlockVal && item != Item::DestoryBlock && item != Item::Undo) return;
+    // A destroy or undo on its way cannot be called back or joined by another item.
+    if (isItemAnimRunning) return;
+    if (curGameState == GameSate::WaittingInput) {
+        SetStateUsingItem(item);
+        if (item == Item::Undo) UseItemUndo();
+        return;
+    }
+    if (curGameState == GameSate::UsingItem && item == usingItem) SetStateNotUsingItem();
+}
+
+void BattleCtrl::UseCurItemForBlock(BlockCoor coor) {
+    if (!board[coor.row()][coor.col()]) return;   // no item acts on an empty cell
+    if (usingItem == Item::DoubleBlockVal) UseItemDoubleBlockVal(coor);
+    else if (usingItem == Item::DestoryBlock) UseItemDestoryBlock(coor);
+}

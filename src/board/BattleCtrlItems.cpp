@@ -1,0 +1,61 @@
+// The three items and the undo history. The HUD charges each applied item once; while a
+// destroy or an undo is being animated, taps, item buttons and the back key wait for it.
+#include "board/BattleCtrl.h"
+
+#include "engine/tween/Tween.h"
+#include "menus/MenuBattleCtrl.h"
+#include "view/BlockCtrl.h"
+
+void BattleCtrl::SetStateUsingItem(Item item) {
+    if (MenuBattleCtrl* hud = Hud()) hud->SetStateUsingItem(item);
+    curGameState = GameSate::UsingItem;
+    usingItem = item;
+}
+
+void BattleCtrl::SetStateNotUsingItem() {
+    if (MenuBattleCtrl* hud = Hud()) hud->SetStateNotUsingItem(usingItem);
+    curGameState = GameSate::WaittingInput;
+    usingItem = Item::Null;
+}
+
+void BattleCtrl::SavePrevBoardData() { prevBoardDataList.push_back(GetBoardData()); }
+
+void BattleCtrl::UseItemUndo() {
+    if (prevBoardDataList.empty()) {
+        SetStateNotUsingItem();   // nothing to undo, nothing charged
+        return;
+    }
+    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    const DataGrid snapshot = prevBoardDataList.back();
+    prevBoardDataList.pop_back();
+    isItemAnimRunning = true;
+    GetSequenceChangeBoardData(snapshot)->OnComplete([this] {
+        isItemAnimRunning = false;
+        SetStateNotUsingItem();
+        UpdateCurGameData();
+    });
+}
+
+void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
+    BlockCtrl* block = board[coor.row()][coor.col()];
+    if (!block) return;
+    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    SavePrevBoardData();
+    // The coin goes with the block; it is not collected.
+    if (block->HasCoin()) block->ReleaseCoin();
+    ReleaseBlock(block);
+    board[coor.row()][coor.col()] = nullptr;
+    // Stays in item mode through the slide and the refill, which ends it.
+    isItemAnimRunning = true;
+    ShiftBoard();
+}
+
+void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
+    BlockCtrl* block = board[coor.row()][coor.col()];
+    if (!block) return;
+    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    SavePrevBoardData();
+    block->SetNumber(BoardRules::CalDoubledNumber(block->curNumber()));
+    SetStateNotUsingItem();
+    UpdateCurGameData();
+}

@@ -1,0 +1,104 @@
+// A released chain becomes one block: the other blocks slide onto the target, the target takes
+// the merged number with a bounce, coins fly off, the score grows; then the columns settle and
+// the empty cells get new blocks. Each step starts from the completion of the one before.
+#include "board/BattleCtrl.h"
+
+#include "engine/Entity.h"
+#include "engine/tween/Tween.h"
+#include "menus/MenuBattleCtrl.h"
+#include "profile/AudioCtrl.h"
+#include "view/BlockCtrl.h"
+
+void BattleCtrl::MergeConnectedBlocks() {
+    curGameState = GameSate::ProcessingInput;
+    ReleaseAllLines();
+    HidePreviewBlock();
+    _MergeConnectedBlocks();
+}
+
+void BattleCtrl::_MergeConnectedBlocks() {
+    // A tap, or a chain backed up to one block, costs nothing and changes nothing.
+    if (connectedBlocks.size() < 2) {
+        EndProcessingInput();
+        return;
+    }
+    SavePrevBoardData();
+    ++moveCount;
+    // A closed loop holds its first block twice; it merges into that block.
+    if (connectedBlocks.front() == connectedBlocks.back()) connectedBlocks.erase(connectedBlocks.begin());
+
+    BlockCtrl* target = connectedBlocks.back();
+    const BlockCoor targetCoor = GetCoorByBlock(target);
+    const Vector3 targetPos = GetBlockPos(targetCoor.row(), targetCoor.col());
+
+    for (BlockCtrl* block : connectedBlocks)
+        if (block->HasCoin()) block->PlayCollectCoinAnim();
+
+    Sequence* slides = tw::NewSequence();
+    for (BlockCtrl* block : connectedBlocks) {
+        if (block == target) continue;
+        const BlockCoor coor = GetCoorByBlock(block);
+        slides->Join(tw::LocalMove(block->transform(), targetPos, MergeDuration)->OnComplete([this, block, coor] {
+            ReleaseBlock(block);
+            board[coor.row()][coor.col()] = nullptr;
+        }));
+    }
+    slides->AppendCallback([this, target] { OnMergeSlidesDone(target); });
+}
+
+void BattleCtrl::OnMergeSlidesDone(BlockCtrl* target) {
+    const int count = static_cast<int>(connectedBlocks.size());
+    target->SetNumber(CalMergedNumber(target->curNumber(), count));
+
+    Transform& t = target->transform();
+    Sequence* bounce = tw::NewSequence();
+    bounce->Append(tw::Scale(t, BlockScale * BlockScaleRate, BlockScaleDuration))
+        ->AppendCallback([this] { PlayMergeSound(); })
+        ->Append(tw::Scale(t, BlockScale, BlockScaleDuration));
+    bounce->OnComplete([this, count] {
+        if (MenuBattleCtrl* hud = Hud()) hud->AddPoint(count);
+        ShiftBoard();
+    });
+}
+
+void BattleCtrl::PlayMergeSound() const {
+    const AudioCtrl* audio = AudioCtrl::Instance;
+    if (!audio) return;
+    audio->PlayEffect(audio->GetRandomMergeSource(), -1);
+}
+
+// Gravity toward row 0. The grid's references move only once the slides are over, so during
+// the slide it still shows the cells as they were.
+void BattleCtrl::ShiftBoard() {
+    pendingShift = BoardRules::GetShiftPlan(GetValueGrid());
+    if (pendingShift.IsStill()) {
+        FillToEmpty();
+        return;
+    }
+    Sequence* slides = tw::NewSequence();
+    for (const BlockMove& move : pendingShift.moves) {
+        BlockCtrl* block = board[move.from.row()][move.from.col()];
+        slides->Join(tw::LocalMove(block->transform(), GetBlockPos(move.to.row(), move.to.col()), ShiftDuration));
+    }
+    slides->OnComplete([this] {
+        BoardRules::ApplyShift(board, pendingShift);
+        FillToEmpty();
+    });
+}
+
+void BattleCtrl::FillToEmpty() {
+    isItemAnimRunning = false;
+    for (int r = 0; r < RowNum; ++r)
+        for (int c = 0; c < ColNum; ++c)
+            if (!board[r][c]) GenBlock(r, c);
+
+    if (IsGameOver()) {
+        // The saved-game record keeps the board before this move.
+        curGameState = GameSate::GameOver;
+        GetSequenceDeathAnim()->OnComplete([this] { OnDeathAnimDone(); });
+        return;
+    }
+    if (curGameState == GameSate::UsingItem) SetStateNotUsingItem();
+    else EndProcessingInput();
+    UpdateCurGameData();
+}
