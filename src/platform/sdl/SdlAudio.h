@@ -1,0 +1,26 @@
+// Plays the synthesized clips through SDL2_mixer; several channels, so sounds overlap.
+#pragma once
+#include "platform/AudioDevice.h"
+#include "scenes/sound/SoundClip.h"
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+class SdlAudio : public AudioDevice {
+public:
+    // Opens the mixer and loads every clip; nullptr (after a warning) when no device opens.
+    static std::unique_ptr<SdlAudio> Open();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void Play(const std::string& clip, float volume) override;
+
+private:
+    SdlAudio() = default;
+    std::vector<SoundClip> clips;   // the chunks point into these samples
+    std::unordered_map<std::string, Mix_Chunk*> chunks;
+};

@@ -1,0 +1,286 @@
+#include "platform/sdl/SdlBackend.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/render/RenderList.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDrawer.h"
+#include "platform/sdl/SdlFonts.h"
+#include "scenes/art/ProceduralArt.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+struct SdlBackend::State {
+    bool headless = true;
+    bool sdlUp = false, ttfUp = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;        // headless target
+    SDL_Renderer* renderer = nullptr;
+    SdlFonts fonts;
+    std::unique_ptr<SdlDrawer> drawer;
+    std::unique_ptr<SdlAudio> audio;
+    RenderList list;
+
+    // Screenshots of a windowed game are drawn again, by the same drawer code, onto a
+    // software surface: a window's back buffer cannot be read after it was shown.
+    SDL_Surface* shotSurface = nullptr;
+    SDL_Renderer* shotRenderer = nullptr;
+    std::unique_ptr<SdlDrawer> shotDrawer;
+    Engine* lastEngine = nullptr;
+
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool paused = false;
+    int drawW = 0, drawH = 0;
+};
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Fail(const std::string& what) {
+    lastError = what;
+    Log::Error(what);
+    Shutdown();
+    return false;
+}
+
+bool SdlBackend::Init(const SdlOptions& options) {
+    Shutdown();
+    state = std::make_unique<State>();
+    state->headless = options.headless;
+    if (options.width <= 0 || options.height <= 0) return Fail("bad screen size");
+
+    if (options.headless) {
+        // No display is needed at all: events only, a software renderer on a surface.
+        SDL_SetHint("SDL_VIDEODRIVER", "dummy");
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) return Fail(std::string("SDL_Init: ") + SDL_GetError());
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("SDL_Init: ") + SDL_GetError());
+    }
+    state->sdlUp = true;
+    if (TTF_Init() != 0) return Fail(std::string("TTF_Init: ") + TTF_GetError());
+    state->ttfUp = true;
+
+    std::string error;
+    if (!state->fonts.Load(error)) return Fail(error);
+    if (!(options.headless ? InitHeadless(options) : InitWindow(options))) return false;
+
+    ProceduralArt::RegisterAll();
+    state->fonts.MakeDigitSprites();
+    state->drawer = std::make_unique<SdlDrawer>(state->renderer, state->fonts);
+    if (!options.headless) state->audio = SdlAudio::Open();
+    return true;
+}
+
+bool SdlBackend::InitHeadless(const SdlOptions& o) {
+    state->surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!state->surface) return Fail(std::string("cannot create the headless surface: ") + SDL_GetError());
+    state->renderer = SDL_CreateSoftwareRenderer(state->surface);
+    if (!state->renderer) return Fail(std::string("cannot create the software renderer: ") + SDL_GetError());
+    state->drawW = o.width;
+    state->drawH = o.height;
+    Screen::SetSize(o.width, o.height);
+    return true;
+}
+
+bool SdlBackend::InitWindow(const SdlOptions& o) {
+    state->window = SDL_CreateWindow("Tessavoy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!state->window) return Fail(std::string("cannot open the window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(state->window, 180, 320);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    state->renderer = SDL_CreateRenderer(state->window, -1, flags);
+    if (!state->renderer) {
+        Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!state->renderer) return Fail(std::string("cannot create a renderer: ") + SDL_GetError());
+    UpdateScreenSize();
+    return true;
+}
+
+void SdlBackend::UpdateScreenSize() {
+    if (!state || !state->renderer || state->headless) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(state->renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    state->drawW = w;
+    state->drawH = h;
+    Screen::SetSize(w, h);
+}
+
+void SdlBackend::Shutdown() {
+    if (!state) return;
+    state->audio.reset();
+    state->shotDrawer.reset();
+    if (state->shotRenderer) SDL_DestroyRenderer(state->shotRenderer);
+    if (state->shotSurface) SDL_FreeSurface(state->shotSurface);
+    state->drawer.reset();
+    if (state->renderer) SDL_DestroyRenderer(state->renderer);
+    if (state->surface) SDL_FreeSurface(state->surface);
+    if (state->window) SDL_DestroyWindow(state->window);
+    const bool ttfUp = state->ttfUp, sdlUp = state->sdlUp;
+    state.reset();   // closes the fonts while TTF is still up
+    if (ttfUp) TTF_Quit();
+    if (sdlUp) SDL_Quit();
+}
+
+AudioDevice* SdlBackend::Audio() { return state ? state->audio.get() : nullptr; }
+
+namespace {
+
+// Window points to drawable pixels, origin bottom-left as the engine reads them.
+Vector2 PointerPosition(SDL_Window* window, int drawW, int drawH, int x, int y) {
+    int winW = drawW, winH = drawH;
+    if (window) SDL_GetWindowSize(window, &winW, &winH);
+    const float sx = winW > 0 ? static_cast<float>(drawW) / winW : 1;
+    const float sy = winH > 0 ? static_cast<float>(drawH) / winH : 1;
+    return {x * sx, drawH - y * sy};
+}
+
+Vector2 FingerPosition(int drawW, int drawH, float nx, float ny) { return {nx * drawW, drawH - ny * drawH}; }
+
+// Pointer moves between frames only matter where they end, so consecutive moves merge.
+void QueueMoveMerged(Engine& engine, Vector2 pos) {
+    if (!engine.inputQueue.empty() && engine.inputQueue.back().kind == Engine::InputEvent::Move) {
+        engine.inputQueue.back().pos = pos;
+        return;
+    }
+    Input::QueueMove(pos);
+}
+
+}  // namespace
+
+SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
+    if (!state || !state->sdlUp) return PumpResult::Continue;
+    State& s = *state;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT: return PumpResult::Quit;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                Input::QueuePress(PointerPosition(s.window, s.drawW, s.drawH, ev.button.x, ev.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                Input::QueueRelease(PointerPosition(s.window, s.drawW, s.drawH, ev.button.x, ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                QueueMoveMerged(engine, PointerPosition(s.window, s.drawW, s.drawH, ev.motion.x, ev.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (!s.fingerDown) {
+                s.fingerDown = true;
+                s.finger = ev.tfinger.fingerId;
+                Input::QueuePress(FingerPosition(s.drawW, s.drawH, ev.tfinger.x, ev.tfinger.y));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (s.fingerDown && ev.tfinger.fingerId == s.finger)
+                QueueMoveMerged(engine, FingerPosition(s.drawW, s.drawH, ev.tfinger.x, ev.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (s.fingerDown && ev.tfinger.fingerId == s.finger) {
+                s.fingerDown = false;
+                Input::QueueRelease(FingerPosition(s.drawW, s.drawH, ev.tfinger.x, ev.tfinger.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)) Input::QueueBack();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                if (!s.paused) engine.SendApplicationPause(true);
+                s.paused = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (s.paused) engine.SendApplicationPause(false);
+                s.paused = false;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenSize();
+                break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+    return PumpResult::Continue;
+}
+
+void SdlBackend::Render(Engine& engine) {
+    if (!state || !state->drawer) return;
+    state->lastEngine = &engine;
+    state->list.Build(engine);
+    state->drawer->Draw(state->list.Commands());
+    if (state->window) SDL_RenderPresent(state->renderer);
+}
+
+bool SdlBackend::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (!state || !state->renderer) {
+        lastError = "the backend is not running";
+        return false;
+    }
+    SDL_Renderer* source = state->renderer;
+    int w = state->drawW, h = state->drawH;
+    if (state->window) {
+        if (!state->lastEngine) {
+            lastError = "nothing has been rendered yet";
+            return false;
+        }
+        if (!state->shotSurface || state->shotSurface->w != w || state->shotSurface->h != h) {
+            state->shotDrawer.reset();
+            if (state->shotRenderer) SDL_DestroyRenderer(state->shotRenderer);
+            if (state->shotSurface) SDL_FreeSurface(state->shotSurface);
+            state->shotRenderer = nullptr;
+            state->shotSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (state->shotSurface) state->shotRenderer = SDL_CreateSoftwareRenderer(state->shotSurface);
+            if (!state->shotRenderer) {
+                lastError = std::string("cannot create the screenshot renderer: ") + SDL_GetError();
+                return false;
+            }
+            state->shotDrawer = std::make_unique<SdlDrawer>(state->shotRenderer, state->fonts);
+        }
+        state->list.Build(*state->lastEngine);
+        state->shotDrawer->Draw(state->list.Commands());
+        source = state->shotRenderer;
+    }
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(source, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+        lastError = std::string("cannot read the frame: ") + SDL_GetError();
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) {
+        Log::Error("screenshot " + pngPath + ": " + lastError);
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        lastError = std::string("cannot wrap the frame: ") + SDL_GetError();
+        Log::Error("screenshot " + pngPath + ": " + lastError);
+        return false;
+    }
+    const bool ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    if (!ok) {
+        lastError = std::string("cannot write ") + pngPath + ": " + IMG_GetError();
+        Log::Error("screenshot: " + lastError);
+        return false;
+    }
+    return true;
+}

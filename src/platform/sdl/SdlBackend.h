@@ -1,0 +1,49 @@
+// The desktop backend: window or headless surface, drawing of the engine's scene, text, the
+// audio mixer and the event pump. Nothing outside this folder and app/ sees SDL.
+#pragma once
+#include "platform/sdl/SdlOptions.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioDevice;
+class Engine;
+
+class SdlBackend {
+public:
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window (or the headless surface), loads the font, draws the digit sprites and,
+    // when windowed, opens the mixer. Sets the engine's Screen size. False on failure, with
+    // LastError() saying why.
+    bool Init(const SdlOptions& options);
+    void Shutdown();
+
+    enum class PumpResult { Continue, Quit };
+    // Feeds pointer, back key, pause/resume and resize to the engine.
+    PumpResult PumpEvents(Engine& engine);
+
+    // Draws the engine's scene and shows it.
+    void Render(Engine& engine);
+    // The last rendered frame, as 0xAARRGGBB pixels, rows top to bottom.
+    bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
+    bool SaveScreenshot(const std::string& pngPath);
+
+    // The mixer, or nullptr when headless or when no audio device could be opened.
+    AudioDevice* Audio();
+    const std::string& LastError() const { return lastError; }
+
+private:
+    struct State;
+    bool InitHeadless(const SdlOptions& options);
+    bool InitWindow(const SdlOptions& options);
+    void UpdateScreenSize();
+    bool Fail(const std::string& what);
+
+    std::unique_ptr<State> state;
+    std::string lastError;
+};
