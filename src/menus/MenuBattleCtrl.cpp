@@ -1,0 +1,182 @@
+#include "menus/MenuBattleCtrl.h"
+
+#include "board/BattleCtrl.h"
+#include "engine/Entity.h"
+#include "engine/ui/Graphic.h"
+#include "menus/LvBarCtrl.h"
+#include "menus/MenuCtrl.h"
+#include "menus/MenuPauseCtrl.h"
+#include "menus/MenuShopCtrl.h"
+#include "platform/Log.h"
+#include "theme/Theme.h"
+#include "util/MathUtil.h"
+
+#include <limits>
+#include <string>
+
+namespace {
+void SetAllActive(const std::vector<Entity*>& entities, bool active) {
+    for (Entity* e : entities)
+        if (e) e->SetActive(active);
+}
+
+void SetText(Text* text, std::string value) {
+    if (text) text->text = std::move(value);
+}
+
+Entity* ParentOf(const Image* image) { return image ? image->entity().parent() : nullptr; }
+}
+
+int MenuBattleCtrl::NextItemPrice(int price) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    if (price > Largest / Setting::ItemPriceMultiplier) return Largest;
+    return price * Setting::ItemPriceMultiplier;
+}
+
+void MenuBattleCtrl::Awake() {
+    itemBtns = {ParentOf(doubleBtnImg), ParentOf(destoryBtnImg), ParentOf(undoBtnImg)};
+    if (guideForItemTxt) guideForItemTxt->entity().SetActive(false);
+}
+
+void MenuBattleCtrl::OnEnable() {
+    UpdateInfo();
+    UpdateCoinInfo();
+    UpdateItemPriceInfo();
+}
+
+// ---- display ---------------------------------------------------------------------------
+
+void MenuBattleCtrl::UpdateInfo() {
+    SetText(scoreTxt, MathUtil::AbbreviateNumber(scoreVal));
+    SetText(recordTxt, MathUtil::AbbreviateNumber(Setting::GetRecord()));
+}
+
+void MenuBattleCtrl::UpdateCoinInfo() { SetText(coinTxt, std::to_string(Setting::GetCoin())); }
+
+void MenuBattleCtrl::UpdateItemPriceInfo() {
+    const std::string price = std::to_string(itemPrice);
+    for (Text* text : itemPriceTxts) SetText(text, price);
+}
+
+// ---- score and price -------------------------------------------------------------------
+
+void MenuBattleCtrl::AddPoint(int point) {
+    scoreVal += point;
+    if (scoreVal > Setting::GetRecord()) Setting::SetRecord(scoreVal);
+    UpdateInfo();
+    if (lvBarCtrl) lvBarCtrl->AddExp(point);
+}
+
+void MenuBattleCtrl::SetScoreVal(int64_t val) {
+    scoreVal = val;
+    UpdateInfo();
+}
+
+void MenuBattleCtrl::SetItemPrice(int val) {
+    itemPrice = val;
+    UpdateItemPriceInfo();
+}
+
+void MenuBattleCtrl::ConsumeCoinForUsingItem() {
+    Setting::SetCoin(Setting::GetCoin() - itemPrice);
+    UpdateCoinInfo();
+    itemPrice = NextItemPrice(itemPrice);
+    UpdateItemPriceInfo();
+}
+
+// ---- looks -----------------------------------------------------------------------------
+
+void MenuBattleCtrl::SetGroupsForItemLook() {
+    SetAllActive(objectsShowWhenUsingItem, true);
+    SetAllActive(objectsHideWhenUsingItem, false);
+}
+
+void MenuBattleCtrl::SetItemBtnsActive(bool active) {
+    for (Entity* btn : itemBtns)
+        if (btn) btn->SetActive(active);
+}
+
+void MenuBattleCtrl::SetStateUsingItem(Item item) {
+    if (item == Item::Undo) return;
+    switch (item) {
+    case Item::DoubleBlockVal: SetText(guideForItemTxt, std::string(GuideDoubleBlockVal)); break;
+    case Item::DestoryBlock: SetText(guideForItemTxt, std::string(GuideDestoryBlock)); break;
+    default: SetText(guideForItemTxt, ""); break;
+    }
+    SetGroupsForItemLook();
+    const Image* icon = GetBtnImgOfItem(item);
+    if (!icon) return;
+    const Entity* inUse = icon->entity().parent();
+    for (Entity* btn : itemBtns)
+        if (btn && btn != inUse) btn->SetActive(false);
+}
+
+void MenuBattleCtrl::SetStateNotUsingItem(Item item) {
+    if (item == Item::Undo) return;
+    ToPlayStatus();
+}
+
+void MenuBattleCtrl::ToPlayStatus() {
+    SetAllActive(objectsShowWhenUsingItem, false);
+    SetAllActive(objectsHideWhenUsingItem, true);
+    SetItemBtnsActive(true);
+}
+
+void MenuBattleCtrl::ToGameOverStatus() {
+    SetText(guideForItemTxt, std::string(GuideOutOfMove));
+    SetGroupsForItemLook();
+    SetItemBtnsActive(false);
+}
+
+Image* MenuBattleCtrl::GetBtnImgOfItem(Item item) const {
+    switch (item) {
+    case Item::DoubleBlockVal: return doubleBtnImg;
+    case Item::DestoryBlock: return destoryBtnImg;
+    case Item::Undo: return undoBtnImg;
+    default: break;
+    }
+    Log::Error("Unknown item: " + ::ToString(item));
+    return nullptr;
+}
+
+// ---- controls --------------------------------------------------------------------------
+
+void MenuBattleCtrl::OnClickPause() {
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuPause) MenuCtrl::Instance->menuPause->MenuBaseCtrl::Show();
+}
+
+void MenuBattleCtrl::OnClickShop() {
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuShop) MenuCtrl::Instance->menuShop->Show();
+}
+
+void MenuBattleCtrl::OnClickDoubleBlockVal() { OnClickItem(Item::DoubleBlockVal); }
+void MenuBattleCtrl::OnClickDestoryBlock() { OnClickItem(Item::DestoryBlock); }
+void MenuBattleCtrl::OnClickUndo() { OnClickItem(Item::Undo); }
+
+void MenuBattleCtrl::OnClickItem(Item item) {
+    BattleCtrl* board = BattleCtrl::Instance;
+    // A destroy or undo still being animated has been paid for: nothing else may start, not
+    // even the shop that a now too small balance would open.
+    if (board && board->IsItemAnimRunning()) return;
+    if (Setting::GetCoin() < itemPrice) {
+        OnClickShop();
+        return;
+    }
+    if (board) board->ToggleUsingItem(item);
+}
+
+void MenuBattleCtrl::ApplyCurThemeAdditionalWork() {
+    const Theme* theme = CurTheme();
+    if (!theme) return;
+    if (lvBarCtrl) {
+        if (lvBarCtrl->curLvBoxBg) lvBarCtrl->curLvBoxBg->color = theme->lvObjColor;
+        if (lvBarCtrl->nextLvBoxBg) lvBarCtrl->nextLvBoxBg->color = theme->nextLvBgColor;
+        if (lvBarCtrl->curLvTxt) lvBarCtrl->curLvTxt->color = Color::White();
+        if (lvBarCtrl->nextLvTxt) lvBarCtrl->nextLvTxt->color = Color::White();
+        if (lvBarCtrl->fillerImg) lvBarCtrl->fillerImg->color = theme->lvObjColor;
+        for (Image* bg : lvBarCtrl->bgs)
+            if (bg) bg->color = theme->lvBgColor;
+    }
+    for (Image* icon : {doubleBtnImg, destoryBtnImg, undoBtnImg})
+        if (icon) icon->color = theme->itemAboveColor;
+}

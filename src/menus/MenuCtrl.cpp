@@ -1,0 +1,36 @@
+#include "menus/MenuCtrl.h"
+
+#include "engine/Entity.h"
+#include "menus/MenuBattleCtrl.h"
+#include "menus/MenuCongratsCtrl.h"
+#include "menus/MenuContinueCtrl.h"
+#include "menus/MenuGameOverCtrl.h"
+#include "menus/MenuPauseCtrl.h"
+#include "menus/MenuRateCtrl.h"
+#include "menus/MenuShopCtrl.h"
+#include "menus/MenuThemeCtrl.h"
+#include "menus/MenuTutorialCtrl.h"
+
+MenuCtrl* MenuCtrl::Instance = nullptr;
+
+void MenuCtrl::Awake() { Instance = this; }
+
+void MenuCtrl::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+std::array<MenuBaseCtrl*, MenuCtrl::OverlayCount> MenuCtrl::Overlays() const {
+    return {menuCongrats, menuContinue, menuGameOver, menuPause, menuRate, menuTheme, menuShop, menuTutorial};
+}
+
+void MenuCtrl::Start() {
+    if (menuBattle) menuBattle->entity().SetActive(true);
+    for (MenuBaseCtrl* menu : Overlays())
+        if (menu) menu->entity().SetActive(false);
+}
+
+bool MenuCtrl::IsNoMenuShowing() const {
+    for (const MenuBaseCtrl* menu : Overlays())
+        if (menu && menu->IsShowing()) return false;
+    return true;
+}

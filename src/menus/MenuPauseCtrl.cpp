@@ -1,0 +1,32 @@
+#include "menus/MenuPauseCtrl.h"
+
+#include "board/BattleCtrl.h"
+#include "engine/Entity.h"
+#include "engine/ui/Graphic.h"
+#include "menus/MenuCtrl.h"
+#include "menus/MenuTutorialCtrl.h"
+#include "profile/AudioCtrl.h"
+
+void MenuPauseCtrl::OnEnable() { UpdateSoundDisplay(); }
+
+void MenuPauseCtrl::OnClickSound() {
+    if (AudioCtrl::Instance) AudioCtrl::Instance->SetEnableEffect(!AudioCtrl::IsEnableEffect());
+    UpdateSoundDisplay();
+}
+
+// The engine has no switch for a single graphic, so each icon sits on its own entity.
+void MenuPauseCtrl::UpdateSoundDisplay() {
+    const bool on = AudioCtrl::IsEnableEffect();
+    if (soundOnImg) soundOnImg->entity().SetActive(on);
+    if (soundOffImg) soundOffImg->entity().SetActive(!on);
+}
+
+void MenuPauseCtrl::OnClickResume() { Hide(); }
+
+void MenuPauseCtrl::OnClickRestart() {
+    if (BattleCtrl::Instance) BattleCtrl::Instance->Restart();
+}
+
+void MenuPauseCtrl::OnClickTutorial() {
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuTutorial) MenuCtrl::Instance->menuTutorial->Show();
+}

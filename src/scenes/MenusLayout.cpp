@@ -1,0 +1,502 @@
+// The HUD canvas and the nine menus, written as code. The canvas is 1080 UI units wide and as
+// tall as the screen's aspect makes it; the board sits in the world at the middle of the screen
+// (about 983 units square at 14.4 world units of view width), so the HUD keeps to the band
+// above it (score, record, coins, pause, shop, the level bar that the board places, the
+// preview block's spot in the middle) and the band below it (guide text, item buttons).
+//
+// Controls a script can click, by entity name (each unique in the scene):
+//   HUD:             PauseButton, ShopButton, DoubleButton, DestroyButton, UndoButton
+//                    (PauseButton and ShopButton are hidden in item mode and when out of moves)
+//   congratulations: CongratsOkButton
+//   continue offer:  WatchVideoButton, CloseButton (FreeContinueButton is never shown)
+//   game over:       RestartButton, GameOverVideoButton, GameOverSoundButton, ThemeButton,
+//                    RateButton
+//   pause:           ResumeButton, PauseRestartButton, TutorialButton, PauseSoundButton
+//   rate dialog:     RateNowButton, RateLaterButton, RateNeverButton
+//   theme menu:      ThemeCloseButton
+//   shop:            ShopVideoButton, ShopCloseButton
+//   tutorial:        TutorialCloseButton
+// Menu entities: MenuBattle, MenuCongrats, MenuContinue, MenuGameOver, MenuTheme, MenuShop,
+// MenuPause, MenuTutorial, MenuRate (later siblings draw on top).
+#include "scenes/MenusLayout.h"
+
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/LvBarCtrl.h"
+#include "menus/MenuBattleCtrl.h"
+#include "menus/MenuCongratsCtrl.h"
+#include "menus/MenuContinueCtrl.h"
+#include "menus/MenuCtrl.h"
+#include "menus/MenuGameOverCtrl.h"
+#include "menus/MenuPauseCtrl.h"
+#include "menus/MenuRateCtrl.h"
+#include "menus/MenuShopCtrl.h"
+#include "menus/MenuThemeCtrl.h"
+#include "menus/MenuTutorialCtrl.h"
+#include "profile/Setting.h"
+#include "scenes/art/ArtNames.h"
+#include "util/ZoomButtonCtrl.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace {
+
+// ---- geometry --------------------------------------------------------------------------
+
+constexpr Vector2 Centre{0.5f, 0.5f};
+constexpr Vector2 Top{0.5f, 1};
+constexpr Vector2 TopLeft{0, 1};
+constexpr Vector2 TopRight{1, 1};
+constexpr Vector2 Bottom{0.5f, 0};
+
+// The level bar's height over the screen's middle as the board places it on a 9:16 screen
+// (75 UI units a world unit); the board recomputes it at start.
+constexpr float LvBarY = 0.9f * 75 + 13.79f * 75 * 0.5f + 100;
+
+// ---- colours that no theme changes -----------------------------------------------------
+
+constexpr Color Dim{0, 0, 0, 0.6f};
+constexpr Color SoftDisc{0.5f, 0.5f, 0.5f, 0.18f};   // behind icons, readable on light and dark
+constexpr Color Primary = Color::Hex(0x3FA66A);
+constexpr Color Secondary = Color::Hex(0x4C7BE0);
+constexpr Color Muted = Color::Hex(0x8A8F98);
+constexpr Color Gold = Color::Hex(0xF2B630);
+// Defaults until the theme registry recolours the menus.
+constexpr Color UiInk = Color::Hex(0x5B4636);
+constexpr Color Paper = Color::Hex(0xFAF6EF);
+
+// ---- building blocks -------------------------------------------------------------------
+
+Entity* Rect(const char* name, Entity* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    Entity* e = Entity::Create(name, parent);
+    auto* rt = e->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return e;
+}
+
+// Fills its parent, less `inset` on every side.
+Entity* Stretch(const char* name, Entity* parent, float inset = 0) {
+    Entity* e = Entity::Create(name, parent);
+    auto* rt = e->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {-2 * inset, -2 * inset};
+    rt->SetAnchoredPosition({0, 0});
+    return e;
+}
+
+Image* AddImage(Entity* e, const char* spriteName, Color color, bool raycast = false) {
+    auto* image = e->AddComponent<Image>();
+    image->sprite = Sprites::Get(spriteName);
+    image->color = color;
+    image->raycastTarget = raycast;
+    if (image->sprite && image->sprite->IsSliced()) image->type = Image::Type::Sliced;
+    return image;
+}
+
+Image* Icon(const char* name, Entity* parent, const char* spriteName, Vector2 pos, float size, Color color) {
+    Image* image = AddImage(Rect(name, parent, Centre, pos, {size, size}), spriteName, color);
+    image->preserveAspect = true;
+    return image;
+}
+
+Text* Label(const char* name, Entity* parent, Vector2 anchor, Vector2 pos, Vector2 size, std::string text,
+            float fontSize, Color color, bool bold = false, Text::Align align = Text::Align::Center) {
+    auto* t = Rect(name, parent, anchor, pos, size)->AddComponent<Text>();
+    t->text = std::move(text);
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    t->align = align;
+    return t;
+}
+
+// A tappable element: the picture takes the pointer, the zoom button runs `action`.
+Entity* Button(const char* name, Entity* parent, Vector2 anchor, Vector2 pos, Vector2 size, const char* spriteName,
+               Color color, std::function<void()> action) {
+    Entity* e = Rect(name, parent, anchor, pos, size);
+    AddImage(e, spriteName, color, true);
+    e->AddComponent<ZoomButtonCtrl>()->AddListener(std::move(action));
+    return e;
+}
+
+// A pill with a white caption.
+Entity* TextButton(const char* name, Entity* parent, Vector2 pos, Vector2 size, const char* caption, Color color,
+                   std::function<void()> action) {
+    Entity* e = Button(name, parent, Centre, pos, size, ArtNames::Button, color, std::move(action));
+    Label("Caption", e, Centre, {0, 0}, size, caption, size.y * 0.42f, Color::White(), true);
+    return e;
+}
+
+// A round button with an icon; returns the icon, whose parent is the button.
+Image* IconButton(const char* name, const char* iconName, Entity* parent, Vector2 anchor, Vector2 pos, float size,
+                  const char* iconSprite, Color iconColor, std::function<void()> action) {
+    Entity* e = Button(name, parent, anchor, pos, {size, size}, ArtNames::Circle, SoftDisc, std::move(action));
+    return Icon(iconName, e, iconSprite, {0, 0}, size * 0.62f, iconColor);
+}
+
+// An overlay: full screen, hidden until shown, with a dim backdrop that keeps touches off the
+// board and the HUD.
+template <class Menu> Menu* Overlay(const char* name, Entity* canvas, bool withDim = true) {
+    Entity* e = Stretch(name, canvas);
+    if (withDim) AddImage(Stretch("Dim", e), ArtNames::White, Dim, true);
+    e->SetActive(false);
+    return e->AddComponent<Menu>();
+}
+
+// A themed panel in the middle of an overlay: its picture takes the theme's background colour.
+Entity* Panel(Entity* menu, MenuBaseCtrl* ctrl, Vector2 size, Vector2 pos = {0, 0}) {
+    Entity* p = Rect("Panel", menu, Centre, pos, size);
+    ctrl->bgToChangeColor = AddImage(p, ArtNames::Panel, Paper, true);
+    return p;
+}
+
+Text* Title(Entity* panel, MenuBaseCtrl* ctrl, const char* text, float y) {
+    Text* t = Label("Title", panel, Top, {0, y}, {700, 110}, text, 72, UiInk, true);
+    ctrl->textsToChangeColor.push_back(t);
+    return t;
+}
+
+// ---- HUD -------------------------------------------------------------------------------
+
+LvBarCtrl* BuildLvBar(Entity* hud) {
+    Entity* bar = Rect("LvBar", hud, Centre, {0, LvBarY}, {980, 96});
+    auto* lv = bar->AddComponent<LvBarCtrl>();
+
+    Entity* track = Rect("LvTrack", bar, Centre, {0, 0}, {780, 40});
+    lv->bgs.push_back(AddImage(track, ArtNames::LvBarBg, Color::Hex(0xE6DCCB)));
+    Entity* fill = Stretch("LvFill", track);
+    lv->fillerImg = AddImage(fill, ArtNames::LvBarFill, Color::Hex(0xE08A3C));
+    lv->fillerImg->type = Image::Type::Filled;
+    lv->fillerImg->fillMethod = Image::FillMethod::Horizontal;
+    lv->fillerImg->fillAmount = 0;
+
+    Entity* curBox = Rect("CurLvBox", bar, Centre, {-430, 0}, {120, 88});
+    lv->curLvBoxBg = AddImage(curBox, ArtNames::LvBox, Color::Hex(0xE08A3C));
+    lv->curLvTxt = Label("CurLvText", curBox, Centre, {0, 0}, {120, 88}, "1", 48, Color::White(), true);
+    Entity* nextBox = Rect("NextLvBox", bar, Centre, {430, 0}, {120, 88});
+    lv->nextLvBoxBg = AddImage(nextBox, ArtNames::LvBox, Color::Hex(0xB9A68C));
+    lv->nextLvTxt = Label("NextLvText", nextBox, Centre, {0, 0}, {120, 88}, "2", 48, Color::White(), true);
+    return lv;
+}
+
+// One item button below the board with its price tag; returns the icon.
+Image* BuildItemButton(MenuBattleCtrl* hud, Entity* row, const char* name, const char* iconName, float x,
+                       const char* iconSprite, void (MenuBattleCtrl::*onClick)()) {
+    Image* icon = IconButton(name, iconName, row, Centre, {x, 40}, 170, iconSprite, Color::Hex(0x6B5443),
+                             [hud, onClick] { (hud->*onClick)(); });
+    Entity* button = icon->entity().parent();
+    Entity* tag = Rect("PriceTag", button, Centre, {0, -125}, {200, 56});
+    AddImage(Rect("PriceCoin", tag, Centre, {-60, 0}, {44, 44}), ArtNames::CoinUI, Color::White());
+    Text* price = Label("PriceText", tag, Centre, {20, 0}, {140, 56}, std::to_string(Setting::ItemBasePrice), 44,
+                        UiInk, true, Text::Align::Left);
+    hud->itemPriceTxts.push_back(price);
+    hud->textsToChangeColor.push_back(price);
+    return icon;
+}
+
+MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus) {
+    Entity* e = Stretch("MenuBattle", canvas);
+    auto* hud = e->AddComponent<MenuBattleCtrl>();
+
+    // Top band, first row: pause, score, shop.
+    Image* pauseIcon = IconButton("PauseButton", "PauseIcon", e, TopLeft, {90, -90}, 120, ArtNames::IconPause, UiInk,
+                                  [hud] { hud->OnClickPause(); });
+    Image* shopIcon = IconButton("ShopButton", "ShopIcon", e, TopRight, {-90, -90}, 120, ArtNames::IconShop, UiInk,
+                                 [hud] { hud->OnClickShop(); });
+    hud->scoreTxt = Label("ScoreText", e, Top, {0, -85}, {560, 130}, "0", 104, UiInk, true);
+
+    // Second row, beside the preview block's spot: record on the left, coins on the right.
+    Image* crown = AddImage(Rect("RecordCrown", e, TopLeft, {80, -200}, {64, 64}), ArtNames::IconCrown, UiInk);
+    hud->recordTxt = Label("RecordText", e, TopLeft, {280, -200}, {320, 80}, "0", 52, UiInk, true, Text::Align::Left);
+
+    Entity* coinBar = Rect("CoinBar", e, TopRight, {-230, -200}, {380, 90});
+    hud->coinImg = AddImage(Rect("CoinIcon", coinBar, Centre, {-140, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
+    hud->coinTxt = Label("CoinText", coinBar, Centre, {50, 0}, {260, 80}, "0", 56, UiInk, true, Text::Align::Right);
+
+    hud->lvBarCtrl = BuildLvBar(e);
+
+    // Bottom band: the guide just under the board, the item buttons under it.
+    hud->guideForItemTxt = Label("GuideText", e, Bottom, {0, 420}, {1000, 64}, "", 46, UiInk, true);
+    Entity* items = Rect("ItemButtons", e, Bottom, {0, 210}, {1080, 340});
+    hud->doubleBtnImg = BuildItemButton(hud, items, "DoubleButton", "DoubleIcon", -300, ArtNames::IconDouble,
+                                        &MenuBattleCtrl::OnClickDoubleBlockVal);
+    hud->destoryBtnImg = BuildItemButton(hud, items, "DestroyButton", "DestroyIcon", 0, ArtNames::IconDestroy,
+                                         &MenuBattleCtrl::OnClickDestoryBlock);
+    hud->undoBtnImg = BuildItemButton(hud, items, "UndoButton", "UndoIcon", 300, ArtNames::IconUndo,
+                                      &MenuBattleCtrl::OnClickUndo);
+
+    hud->objectsShowWhenUsingItem = {&hud->guideForItemTxt->entity()};
+    // No pause or shop while an item waits for its block or the board has no move.
+    hud->objectsHideWhenUsingItem = {pauseIcon->entity().parent(), shopIcon->entity().parent()};
+
+    hud->imagesToChangeColor = {pauseIcon, shopIcon, crown};
+    hud->textsToChangeColor.insert(hud->textsToChangeColor.end(),
+                                   {hud->scoreTxt, hud->recordTxt, hud->coinTxt, hud->guideForItemTxt});
+    menus->menuBattle = hud;
+    return hud;
+}
+
+// ---- overlays --------------------------------------------------------------------------
+
+void BuildCongrats(Entity* canvas, MenuCtrl* menus) {
+    auto* m = Overlay<MenuCongratsCtrl>("MenuCongrats", canvas);
+    Entity* e = &m->entity();
+    Entity* dialog = Rect("Dialog", e, Centre, {0, 0}, {780, 680});
+    dialog->AddComponent<CanvasGroup>();
+    m->dialog = dialog;
+    m->bgToChangeColor = AddImage(dialog, ArtNames::Panel, Paper, true);
+    m->textsToChangeColor.push_back(Label("Title", dialog, Top, {0, -90}, {700, 100}, "LEVEL UP!", 72, UiInk, true));
+    Entity* badge = Rect("Badge", dialog, Centre, {0, 40}, {260, 260});
+    AddImage(badge, ArtNames::IconStar, Gold);
+    m->txt = Label("LevelText", badge, Centre, {0, -6}, {260, 140}, "2", 96, Color::White(), true);
+    m->textsToChangeColor.push_back(
+        Label("Subtitle", dialog, Centre, {0, -150}, {700, 70}, "You reached a new level", 44, UiInk));
+    TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, "OK", Primary, [m] { m->Hide(); });
+    menus->menuCongrats = m;
+}
+
+void BuildContinue(Entity* canvas, MenuCtrl* menus) {
+    auto* m = Overlay<MenuContinueCtrl>("MenuContinue", canvas, false);
+    Entity* e = &m->entity();
+
+    // The offer fades its background to full opacity; the group keeps the board visible under it.
+    Entity* bg = Stretch("Bg", e);
+    AddImage(bg, ArtNames::White, Color::Black(), true);
+    bg->AddComponent<CanvasGroup>()->alpha = 0.72f;
+    m->bg = bg;
+
+    // The ring's parent: the whole countdown display, shown with the revive control.
+    Entity* countdown = Rect("Countdown", e, Centre, {0, 60}, {900, 900});
+    Label("Title", countdown, Centre, {0, 400}, {900, 120}, "CONTINUE?", 90, Color::White(), true);
+    Label("Hint", countdown, Centre, {0, 300}, {900, 70}, "Watch a video to regroup the board", 44, Color::White());
+    AddImage(Rect("RingBg", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRingBg, Color{1, 1, 1, 0.25f});
+    Image* ring = AddImage(Rect("Ring", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRing,
+                           Color::Hex(0xE07A4F));
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    Icon("RingIcon", countdown, ArtNames::IconVideo, {0, 0}, 150, Color::White());
+    countdown->SetActive(false);   // appears with the revive control
+    m->filledTimerImage = ring;
+
+    m->withAdsBtn = TextButton("WatchVideoButton", e, {0, -260}, {560, 150}, "REVIVE", Primary,
+                               [m] { m->OnTouchBtn_WatchAds(); });
+    m->freeAdsBtn = TextButton("FreeContinueButton", e, {0, -260}, {560, 150}, "CONTINUE", Primary,
+                               [m] { m->OnTouchBtn_YesContinue(); });
+    m->freeAdsBtn->SetActive(false);
+
+    Entity* waiting = Rect("WaitingPanel", e, Centre, {0, -260}, {700, 150});
+    Label("WaitingText", waiting, Centre, {0, 0}, {700, 150}, "Playing video...", 52, Color::White(), true);
+    waiting->SetActive(false);
+    m->waitingPanel = waiting;
+
+    Entity* noAds = Rect("NoAdsNotice", e, Centre, {0, -390}, {800, 80});
+    AddImage(noAds, ArtNames::Button, Color{0, 0, 0, 0.55f});
+    Label("NoAdsText", noAds, Centre, {0, 0}, {800, 80}, "No video available right now", 40, Color::White());
+    noAds->SetActive(false);
+    m->noAdsToShow = noAds;
+
+    m->closeBtn = TextButton("CloseButton", e, {0, -520}, {380, 110}, "No thanks", Muted, [m] { m->OnTouchBtn_Close(); });
+    menus->menuContinue = m;
+}
+
+// A round sound switch whose two icons sit on their own entities.
+Entity* SoundSwitch(const char* name, Entity* parent, Vector2 pos, Image*& onImg, Image*& offImg,
+                    std::function<void()> action) {
+    Entity* b = Button(name, parent, Centre, pos, {150, 150}, ArtNames::Circle, SoftDisc, std::move(action));
+    onImg = Icon("SoundOnIcon", b, ArtNames::IconSoundOn, {0, 0}, 92, UiInk);
+    offImg = Icon("SoundOffIcon", b, ArtNames::IconSoundOff, {0, 0}, 92, UiInk);
+    offImg->entity().SetActive(false);
+    return b;
+}
+
+void BuildGameOver(Entity* canvas, MenuCtrl* menus) {
+    Entity* e = Stretch("MenuGameOver", canvas);
+    e->SetActive(false);
+    auto* m = e->AddComponent<MenuGameOverCtrl>();
+
+    Entity* container = Stretch("Container", e);
+    m->container = container;
+    m->bgToChangeColor = AddImage(Stretch("Bg", container), ArtNames::White, Paper, true);
+
+    Entity* coins = Rect("CoinBar", container, TopRight, {-190, -90}, {340, 90});
+    Image* coinIcon = AddImage(Rect("CoinIcon", coins, Centre, {-130, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
+    m->animCoinTarget = &coinIcon->entity();
+    m->coinTxt = Label("CoinText", coins, Centre, {40, 0}, {240, 80}, "0", 56, UiInk, true, Text::Align::Right);
+
+    m->crownImg = Icon("Crown", container, ArtNames::IconCrown, {0, 560}, 150, Gold);
+    Text* title = Label("Title", container, Centre, {0, 440}, {800, 90}, "SCORE", 56, UiInk, true);
+    m->scoreTxt = Label("ScoreText", container, Centre, {0, 330}, {900, 170}, "0", 150, UiInk, true);
+    Text* bestLabel = Label("BestLabel", container, Centre, {0, 200}, {600, 60}, "BEST", 44, UiInk);
+    m->recordTxt = Label("RecordText", container, Centre, {0, 140}, {800, 90}, "0", 72, UiInk, true);
+
+    Entity* reward = Rect("RewardBtnContainer", container, Centre, {0, -20}, {620, 150});
+    m->rewardBtnContainer = reward;
+    Entity* rewardBtn = Button("GameOverVideoButton", reward, Centre, {0, 0}, {560, 140}, ArtNames::Button, Secondary,
+                               [m] { m->OnTouchBtnReward(); });
+    Icon("VideoIcon", rewardBtn, ArtNames::IconVideo, {-180, 0}, 80, Color::White());
+    AddImage(Rect("RewardCoin", rewardBtn, Centre, {40, 0}, {64, 64}), ArtNames::CoinUI, Color::White());
+    m->rewardCoinTxt = Label("RewardText", rewardBtn, Centre, {150, 0}, {160, 80}, "+25", 56, Color::White(), true);
+    m->rewardBtn = rewardBtn;
+    Entity* waitting = Rect("Waitting", reward, Centre, {0, 0}, {560, 140});
+    Label("WaittingText", waitting, Centre, {0, 0}, {560, 140}, "Playing video...", 48, UiInk, true);
+    waitting->SetActive(false);
+    m->waitting = waitting;
+
+    Entity* btns = Rect("BtnsContainer", container, Centre, {0, 0}, {900, 600});
+    m->btnsContainer = btns->GetComponent<RectTransform>();
+    TextButton("RestartButton", btns, {0, -200}, {560, 160}, "PLAY AGAIN", Primary, [m] { m->OnTouchBtnRestart(); });
+    SoundSwitch("GameOverSoundButton", btns, {-240, -400}, m->soundOnImg, m->soundOffImg,
+                [m] { m->OnTouchBtnSound(); });
+    Entity* themeBtn = Button("ThemeButton", btns, Centre, {0, -400}, {150, 150}, ArtNames::Circle, SoftDisc,
+                              [m] { m->OnTouchBtnTheme(); });
+    Image* themeIcon = Icon("ThemeImage", themeBtn, ArtNames::IconTheme, {0, 0}, 92, UiInk);
+    m->themeImage = &themeIcon->entity();
+    Image* rateIcon = IconButton("RateButton", "RateIcon", btns, Centre, {240, -400}, 150, ArtNames::IconStar, UiInk,
+                                 [m] { m->OnTouchBtnRate(); });
+
+    // The coins that fly to the counter when a video pays out.
+    Entity* animCoins = Rect("AnimCoins", container, Centre, {0, -20}, {10, 10});
+    constexpr std::array<float, 5> CoinX{-120, -60, 0, 60, 120};
+    for (float x : CoinX) AddImage(Rect("AnimCoin", animCoins, Centre, {x, 0}, {64, 64}), ArtNames::CoinUI, Color::White());
+    animCoins->SetActive(false);
+    m->animCoins = animCoins;
+
+    // Last, so it covers the content while it fades in and out.
+    m->cover = AddImage(Stretch("Cover", e), ArtNames::White, Paper, true);
+    m->cover->color.a = 0;
+    m->cover->entity().SetActive(false);
+
+    m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, themeIcon, rateIcon};
+    m->textsToChangeColor = {m->coinTxt, title, m->scoreTxt, bestLabel, m->recordTxt};
+    menus->menuGameOver = m;
+}
+
+void BuildTheme(Entity* canvas, MenuCtrl* menus) {
+    Entity* e = Stretch("MenuTheme", canvas);
+    e->SetActive(false);
+    auto* m = e->AddComponent<MenuThemeCtrl>();
+    m->bgToChangeColor = AddImage(Stretch("Bg", e), ArtNames::White, Paper, true);
+    m->textsToChangeColor.push_back(Label("Title", e, Top, {0, -140}, {800, 110}, "THEMES", 80, UiInk, true));
+    // Back to the game-over menu, which the theme control hid.
+    TextButton("ThemeCloseButton", e, {0, -600}, {420, 130}, "BACK", Muted, [m] {
+        m->Hide();
+        if (MenuCtrl::Instance && MenuCtrl::Instance->menuGameOver)
+            MenuCtrl::Instance->menuGameOver->entity().SetActive(true);
+    });
+    menus->menuTheme = m;
+}
+
+void BuildShop(Entity* canvas, MenuCtrl* menus) {
+    auto* m = Overlay<MenuShopCtrl>("MenuShop", canvas);
+    Entity* panel = Panel(&m->entity(), m, {800, 820});
+    Title(panel, m, "SHOP", -90);
+
+    Entity* coins = Rect("CoinBar", panel, Centre, {0, 190}, {400, 90});
+    AddImage(Rect("CoinIcon", coins, Centre, {-110, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
+    m->coinTxt = Label("CoinText", coins, Centre, {50, 0}, {240, 80}, "0", 60, UiInk, true, Text::Align::Left);
+    m->textsToChangeColor.push_back(m->coinTxt);
+
+    Entity* video = Button("ShopVideoButton", panel, Centre, {0, -20}, {600, 180}, ArtNames::Button, Secondary,
+                           [m] { m->OnClickBtnWatchAds(); });
+    m->rewardVideoBtnCg = video->AddComponent<CanvasGroup>();
+    Icon("VideoIcon", video, ArtNames::IconVideo, {-200, 0}, 96, Color::White());
+    AddImage(Rect("RewardCoin", video, Centre, {10, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
+    m->rewardCoinTxt = Label("RewardText", video, Centre, {150, 0}, {180, 90}, "25", 64, Color::White(), true);
+    m->textsToChangeColor.push_back(
+        Label("Hint", panel, Centre, {0, -160}, {700, 60}, "Watch a video to earn coins", 40, UiInk));
+
+    Entity* wait = Stretch("WaitPanel", panel);
+    AddImage(wait, ArtNames::Panel, Color{0, 0, 0, 0.6f}, true);
+    Label("WaitText", wait, Centre, {0, 0}, {700, 100}, "Playing video...", 56, Color::White(), true);
+    wait->SetActive(false);
+    m->waitPanel = wait;
+
+    TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, "CLOSE", Muted, [m] { m->Hide(); });
+    menus->menuShop = m;
+}
+
+void BuildPause(Entity* canvas, MenuCtrl* menus) {
+    auto* m = Overlay<MenuPauseCtrl>("MenuPause", canvas);
+    Entity* panel = Panel(&m->entity(), m, {800, 980});
+    Title(panel, m, "PAUSED", -90);
+    TextButton("ResumeButton", panel, {0, 200}, {560, 150}, "RESUME", Primary, [m] { m->OnClickResume(); });
+    TextButton("PauseRestartButton", panel, {0, 20}, {560, 150}, "NEW GAME", Secondary, [m] { m->OnClickRestart(); });
+    TextButton("TutorialButton", panel, {0, -160}, {560, 150}, "HOW TO PLAY", Muted, [m] { m->OnClickTutorial(); });
+    SoundSwitch("PauseSoundButton", panel, {0, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
+    m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg};
+    menus->menuPause = m;
+}
+
+void BuildTutorial(Entity* canvas, MenuCtrl* menus) {
+    auto* m = Overlay<MenuTutorialCtrl>("MenuTutorial", canvas);
+    Entity* panel = Panel(&m->entity(), m, {940, 1120});
+    Title(panel, m, "HOW TO PLAY", -90);
+    constexpr std::array<const char*, 5> Lines{
+        "Drag through touching blocks",
+        "that show the same number.",
+        "Let go: they merge into one block",
+        "worth more. Close a loop to merge at once.",
+        "Coins buy boosters: x2, remove, undo.",
+    };
+    float y = 260;
+    for (const char* line : Lines) {
+        m->textsToChangeColor.push_back(Label("Line", panel, Centre, {0, y}, {880, 70}, line, 42, UiInk));
+        y -= 80;
+    }
+    Icon("Hand", panel, ArtNames::IconPlay, {0, -200}, 140, Primary);
+    TextButton("TutorialCloseButton", panel, {0, -420}, {420, 140}, "GOT IT", Primary, [m] { m->Hide(); });
+    menus->menuTutorial = m;
+}
+
+void BuildRate(Entity* canvas, MenuCtrl* menus) {
+    auto* m = Overlay<MenuRateCtrl>("MenuRate", canvas);
+    Entity* panel = Panel(&m->entity(), m, {820, 760});
+    Title(panel, m, "ENJOYING THE GAME?", -90);
+    m->textsToChangeColor.push_back(
+        Label("Hint", panel, Centre, {0, 160}, {760, 60}, "Rate it in the store", 44, UiInk));
+    for (int i = 0; i < 5; ++i) Icon("Star", panel, ArtNames::IconStar, {-200.0f + 100.0f * i, 60}, 84, Gold);
+    TextButton("RateNowButton", panel, {0, -80}, {520, 130}, "RATE", Primary, [m] { m->OnClickRate(); });
+    TextButton("RateLaterButton", panel, {-140, -240}, {250, 110}, "LATER", Muted, [m] { m->OnClickLater(); });
+    m->neverRateBtn =
+        TextButton("RateNeverButton", panel, {140, -240}, {250, 110}, "NEVER", Muted, [m] { m->OnClickNever(); });
+    menus->menuRate = m;
+}
+
+}  // namespace
+
+MenusLayout::Built MenusLayout::Build() {
+    Engine::BuildScope scope;
+    Built built;
+    built.canvasEntity = Entity::Create("HUDCanvas");
+    auto* rect = built.canvasEntity->AddComponent<RectTransform>();
+    const int w = Screen::width() > 0 ? Screen::width() : 1080;
+    const int h = Screen::height() > 0 ? Screen::height() : 1920;
+    rect->sizeDelta = {Canvas::ReferenceWidth, Canvas::ReferenceWidth * static_cast<float>(h) / static_cast<float>(w)};
+    built.canvas = built.canvasEntity->AddComponent<Canvas>();
+    // First among the menus' components, so its start runs before theirs.
+    built.menuCtrl = built.canvasEntity->AddComponent<MenuCtrl>();
+
+    Entity* canvas = built.canvasEntity;
+    MenuCtrl* menus = built.menuCtrl;
+    BuildHud(canvas, menus);
+    BuildCongrats(canvas, menus);
+    BuildContinue(canvas, menus);
+    BuildGameOver(canvas, menus);
+    BuildTheme(canvas, menus);
+    BuildShop(canvas, menus);
+    BuildPause(canvas, menus);
+    BuildTutorial(canvas, menus);
+    BuildRate(canvas, menus);
+    return built;
+}
