@@ -17,14 +17,14 @@ Sequence* Sequence::Join(Tween* t) { return AddTween(lastAppendAt, t); }
 Sequence* Sequence::Insert(float at, Tween* t) { return AddTween(std::max(at, 0.0f), t); }
 
 Sequence* Sequence::AppendInterval(float seconds) {
-    if (started) return this;
+    if (!CanEdit()) return this;
     lastAppendAt = length;
     length += std::max(seconds, 0.0f);
     return this;
 }
 
 Sequence* Sequence::PrependInterval(float seconds) {
-    if (started) return this;
+    if (!CanEdit()) return this;
     const float shift = std::max(seconds, 0.0f);
     for (Entry& e : entries) e.at += shift;
     length += shift;
@@ -35,10 +35,7 @@ Sequence* Sequence::PrependInterval(float seconds) {
 Sequence* Sequence::AppendCallback(std::function<void()> action) { return InsertCallback(length, std::move(action)); }
 
 Sequence* Sequence::InsertCallback(float at, std::function<void()> action) {
-    if (started) {
-        Log::Error("Sequence: a callback cannot be added once the sequence plays");
-        return this;
-    }
+    if (!CanEdit()) return this;
     at = std::max(at, 0.0f);
     AddEntry({at, 0, nullptr, std::move(action)});
     lastAppendAt = at;
@@ -47,8 +44,9 @@ Sequence* Sequence::InsertCallback(float at, std::function<void()> action) {
 }
 
 Sequence* Sequence::AddTween(float at, Tween* t) {
-    if (!t || t == this || t->nested || started) {
-        Log::Error("Sequence: a tween can join one sequence, before either plays");
+    if (!CanEdit()) return this;
+    if (!t || t == this || t->nested || t->started) {
+        Log::Error("Sequence: only a tween that has not played and is in no sequence can be added");
         return this;
     }
     std::unique_ptr<Tween> owner = Engine::Current().Tweens().Detach(t);
@@ -64,6 +62,11 @@ Sequence* Sequence::AddTween(float at, Tween* t) {
     lastAppendAt = at + t->delay;
     length = std::max(length, at + span);
     return this;
+}
+
+bool Sequence::CanEdit() const {
+    if (started) Log::Error("Sequence: entries cannot be added once the sequence plays");
+    return !started;
 }
 
 void Sequence::AddEntry(Entry entry) {

@@ -102,6 +102,7 @@ private:
     // `span`: the nested tween's delay plus all its loops. Kept sorted by `at`, ties in the
     // order of insertion, which is the order things happen at one instant.
     struct Entry { float at; float span; Tween* tween; std::function<void()> callback; bool fired = false; };
+    bool CanEdit() const;   // false, with an error line, once the sequence plays
     void AddEntry(Entry entry);
     Sequence* AddTween(float at, Tween* t);
     void StepForward(float to);

@@ -178,7 +178,8 @@ Tween* To(float from, float to, float duration, std::function<void(float)> sette
 }
 
 Tween* DelayedCall(float seconds, std::function<void()> action, const Entity* link) {
-    return NewSequence()->AppendInterval(seconds)->OnComplete(std::move(action))->SetLink(link);
+    // A callback, not OnComplete: a caller may still chain an OnComplete of its own.
+    return NewSequence()->AppendInterval(seconds)->AppendCallback(std::move(action))->SetLink(link);
 }
 
 Sequence* NewSequence() {

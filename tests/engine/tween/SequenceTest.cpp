@@ -2,6 +2,7 @@
 // order of what happens in one frame, start values along the way, loops and nesting.
 #include "TweenFixture.h"
 #include "engine/ui/Graphic.h"
+#include "platform/Log.h"
 
 namespace {
 class SequenceTest : public TweenFixture {
@@ -64,9 +65,9 @@ TEST_F(SequenceTest, PrependIntervalShiftsEverything) {
 TEST_F(SequenceTest, AnEmptySequenceCompletesInItsFirstUpdate) {
     tw::NewSequence()->OnComplete(Record("empty"));
     tw::DelayedCall(0, Record("delayed 0"));
-    tw::DelayedCall(0.5f, Record("delayed 0.5"));
+    tw::DelayedCall(0.5f, Record("delayed 0.5"))->OnComplete(Record("its own OnComplete"));
     Step(40);
-    EXPECT_EQ(fired, (std::vector<Fired>{{"empty", 1}, {"delayed 0", 1}, {"delayed 0.5", 30}}));
+    EXPECT_EQ(fired, (std::vector<Fired>{{"empty", 1}, {"delayed 0", 1}, {"delayed 0.5", 30}, {"its own OnComplete", 30}}));
 }
 
 TEST_F(SequenceTest, InOneLongFrameEverythingHappensInTimeOrder) {
@@ -185,4 +186,19 @@ TEST_F(SequenceTest, KillWithCompleteRunsWhatIsLeftInOrder) {
     EXPECT_EQ(e->transform().localPosition().x, 4);
     Step(100);
     EXPECT_EQ(fired, (std::vector<Fired>{{"first", 1}, {"move", 3}, {"last", 3}, {"sequence", 3}}));
+}
+
+TEST_F(SequenceTest, APlayingSequenceOrAPlayingTweenCannotBeAddedTo) {
+    ScopedLogCapture log;
+    Sequence* s = tw::NewSequence();
+    s->AppendInterval(0.5f)->OnComplete(Record("sequence"));
+    Tween* loose = Span(0.2f, "loose");
+    Step();
+    s->AppendCallback(Record("late callback"))->Append(Span(1, "late tween"))->AppendInterval(1);
+    tw::NewSequence()->Append(loose)->OnComplete(Record("other sequence"));
+    EXPECT_FLOAT_EQ(s->Duration(), 0.5f);
+    EXPECT_EQ(log.sink.Count("Sequence: entries cannot be added once the sequence plays"), 3);
+    EXPECT_TRUE(log.sink.ContainsPart("only a tween that has not played"));
+    Step(60);
+    EXPECT_EQ(fired, (std::vector<Fired>{{"other sequence", 2}, {"loose", 12}, {"sequence", 30}, {"late tween", 61}}));
 }
