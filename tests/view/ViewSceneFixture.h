@@ -41,7 +41,6 @@ protected:
 
     ViewSceneFixture() {
         Prefs::Install(std::make_unique<MemoryPrefs>());
-        Screen::SetSize(540, 960);
         ProceduralArt::RegisterAll();
     }
     ~ViewSceneFixture() override { engine.reset(); }
@@ -50,6 +49,7 @@ protected:
     void BuildScene() {
         engine.reset();
         engine.emplace();
+        Screen::SetSize(540, 960);
         {
             Engine::BuildScope scope;
             Entity* camEntity = Entity::Create("Main Camera");
