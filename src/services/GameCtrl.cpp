@@ -3,6 +3,7 @@
 #include "engine/Entity.h"
 #include "platform/Clock.h"
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 GameCtrl* GameCtrl::Instance = nullptr;
@@ -35,7 +36,7 @@ uint64_t GameCtrl::StartTracked(Task task) {
 void GameCtrl::FlushBeforeExit(Engine& engine, const std::function<void(float)>& waitFrame) {
     const auto pending = [] { return Instance && Instance->TrackedCount() > 0; };
     if (!pending()) return;
-    const int maxFrames = static_cast<int>(FlushSeconds / FlushFrameSeconds);
+    const int maxFrames = static_cast<int>(std::lround(FlushSeconds / FlushFrameSeconds));
     const int64_t start = Clock::UtcNowTicks();
     const int64_t limit = static_cast<int64_t>(FlushSeconds * Clock::TicksPerSecond);
     for (int frame = 0; frame < maxFrames && pending(); ++frame) {
