@@ -125,11 +125,19 @@ void SdlDrawer::DrawParts(const DrawCommand& c, const Texture& tex, const Part* 
         const bool rectangular = std::fabs(Dot(e1, e2)) <= 1e-3f * w * h && std::fabs(Cross(e1, (br - bl))) <= 1e-3f * w * w;
         if (rectangular && src.w > 0 && src.h > 0) {
             const Vector2 centre = tl + (e1 + e2) * 0.5f;
-            const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+            SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
             const float angle = std::atan2(e1.y, e1.x) * RadToDeg;
             const bool mirrored = Cross(e1, e2) < 0;
-            if (!mirrored && std::fabs(angle) < 1e-3f) SDL_RenderCopyF(renderer, tex.texture, &src, &dst);
-            else SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            if (!mirrored && std::fabs(angle) < 1e-3f) {
+                // The parts of a sliced picture meet on whole pixels, or rounding leaves seams.
+                if (count > 1) {
+                    const float x0 = std::round(tl.x), y0 = std::round(tl.y);
+                    dst = {x0, y0, std::round(tl.x + w) - x0, std::round(tl.y + h) - y0};
+                }
+                SDL_RenderCopyF(renderer, tex.texture, &src, &dst);
+            } else {
+                SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            }
             continue;
         }
         SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
