@@ -1,8 +1,8 @@
 // Where the services live:
 // - GameCtrl sits here on a KeepOnSceneLoad entity: a score report in flight must outlive the
 //   reload of "Battle" that a restart makes.
-// - AdCtrl belongs on that same kept entity: it subscribes to the advertising SDK once and
-//   never unsubscribes, so it must start once per run and never be rebuilt with "Battle".
+// - AdCtrl subscribes to the advertising SDK once and never unsubscribes, so it must start
+//   once per run: it sits on a kept entity, made on the first load of "Battle" only.
 // - EventCtrl and AudioCtrl are built first in "Battle", so they wake before any menu is
 //   enabled (menus subscribe as they enable) and each reload brings fresh ones.
 #include "scenes/BootScene.h"
