@@ -1,0 +1,138 @@
+// The event pump turns SDL's mouse, touch, keys and window events into engine input.
+#include "RenderScene.h"
+#include "engine/Component.h"
+#include "platform/sdl/SdlBackend.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class PauseProbe : public Component {
+public:
+    std::vector<bool> heard;
+
+protected:
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+class PumpEvents : public ::testing::Test {
+protected:
+    PumpEvents() {
+        SdlOptions o;
+        o.headless = true;
+        o.width = RenderScene::Width;
+        o.height = RenderScene::Height;
+        initialised = backend.Init(o);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(initialised) << backend.LastError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        scene.engine.inputQueue.clear();
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.which = which;
+        }
+        Push(e);
+    }
+    static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    static void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        Push(e);
+    }
+    std::vector<Engine::InputEvent> Queue() const {
+        return {scene.engine.inputQueue.begin(), scene.engine.inputQueue.end()};
+    }
+
+    RenderScene scene;
+    SdlBackend backend;
+    bool initialised = false;
+};
+
+}  // namespace
+
+TEST_F(PumpEvents, MouseButtonZeroIsThePointerWithTheOriginAtTheBottomLeft) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Mouse(SDL_MOUSEMOTION, 30, 40);
+    Mouse(SDL_MOUSEMOTION, 50, 60);   // moves between frames merge into the last one
+    Mouse(SDL_MOUSEBUTTONUP, 50, 60);
+    Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID);   // a touch's mouse echo is not a second press
+    EXPECT_EQ(backend.PumpEvents(scene.engine), SdlBackend::PumpResult::Continue);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].kind, Engine::InputEvent::Press);
+    EXPECT_EQ(q[0].pos, (Vector2{10, 180}));
+    EXPECT_EQ(q[1].kind, Engine::InputEvent::Move);
+    EXPECT_EQ(q[1].pos, (Vector2{50, 140}));
+    EXPECT_EQ(q[2].kind, Engine::InputEvent::Release);
+}
+
+TEST_F(PumpEvents, OnlyTheFirstFingerIsThePointer) {
+    Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);   // a second finger is ignored
+    Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+    Finger(SDL_FINGERUP, 8, 0.8f, 0.8f);
+    Finger(SDL_FINGERUP, 7, 0.75f, 0.25f);
+    backend.PumpEvents(scene.engine);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].kind, Engine::InputEvent::Press);
+    EXPECT_EQ(q[0].pos, (Vector2{50, 100}));
+    EXPECT_EQ(q[1].kind, Engine::InputEvent::Release);
+    EXPECT_EQ(q[1].pos, (Vector2{150, 150}));
+}
+
+TEST_F(PumpEvents, EscapeAndAndroidBackAreTheBackKey) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_SPACE}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+    backend.PumpEvents(scene.engine);
+    const auto q = Queue();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].kind, Engine::InputEvent::Back);
+    EXPECT_EQ(q[1].kind, Engine::InputEvent::Back);
+}
+
+TEST_F(PumpEvents, HidingAndShowingTheWindowPausesAndResumesOnce) {
+    PauseProbe* probe;
+    {
+        Engine::BuildScope scope;
+        probe = Entity::Create("Probe")->AddComponent<PauseProbe>();
+    }
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    Window(SDL_WINDOWEVENT_HIDDEN);   // already paused
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Window(SDL_WINDOWEVENT_SHOWN);    // already running
+    backend.PumpEvents(scene.engine);
+    EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PumpEvents, QuitStopsThePump) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+    EXPECT_EQ(backend.PumpEvents(scene.engine), SdlBackend::PumpResult::Quit);
+}
