@@ -6,11 +6,10 @@
 
 struct Sprite;
 
-struct ScreenRect {
-    float x = 0, y = 0, width = 0, height = 0;   // top-left corner and size, pixels
-};
-
 struct DrawCommand {
+    struct ScreenRect {
+        float x = 0, y = 0, width = 0, height = 0;   // top-left corner and size, pixels
+    };
     enum class Kind { Clear, Sprite, Sliced, Filled, Line, Text };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     enum class Align { Left, Center, Right };

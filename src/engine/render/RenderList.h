@@ -51,5 +51,5 @@ private:
     float screenW = 0, screenH = 0;
     std::size_t visited = 0;
     bool haveMask = false;
-    ScreenRect maskClip;
+    DrawCommand::ScreenRect maskClip;
 };

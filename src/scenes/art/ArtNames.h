@@ -57,8 +57,8 @@ inline constexpr const char* Circle = "Circle";         // round button backgrou
 inline constexpr const char* White = "White";           // plain square for backgrounds and covers
 inline constexpr const char* Shade = "Shade";           // soft drop shadow for panels, sliced
 
-// Level bar: a rounded track and its fill (Image::Type::Filled, Horizontal), both sliced-looking
-// 256 x 48 pictures; a rounded box for the level numbers.
+// Level bar: a rounded track (Sliced) and its fill (Filled, Horizontal), 256 x 48 pills with
+// 24-pixel end borders; a rounded box for the level numbers (128 px, corner 30, sliced at 36).
 inline constexpr const char* LvBarBg = "LvBarBg";
 inline constexpr const char* LvBarFill = "LvBarFill";
 inline constexpr const char* LvBox = "LvBox";
