@@ -65,8 +65,8 @@ void BlockCtrl::SetNumber(int num) {
     const Theme* theme = ThemeCtrl::Instance ? &ThemeCtrl::Instance->CurTheme() : nullptr;
     if (spriteRendererCircle) {
         spriteRendererCircle->entity().SetActive(num >= ThresholdNumberToShowCircle);
-        // The ring follows the digits' colour so it reads on light and dark faces alike.
-        if (theme) spriteRendererCircle->color = theme->numberColor;
+        // The ring follows the digits' colour, softened so the number stays the first thing read.
+        if (theme) spriteRendererCircle->color = theme->numberColor.WithAlpha(RingAlpha);
     }
     curNumber_ = num;
     if (numberCtrl) numberCtrl->SetValue(MathUtil::_AbbreviateNumber(num, true));

@@ -16,6 +16,7 @@ public:
     static constexpr float CollectCoinAnimSpeed = 1800.0f;   // HUD units per second
     static constexpr float CoinUIScale = 1.0f;
     static constexpr int ThresholdNumberToShowCircle = 1024;
+    static constexpr float RingAlpha = 0.45f;
 
     // Block template configuration.
     SpriteRenderer* spriteRendererAbove = nullptr;    // on a child entity of its own
