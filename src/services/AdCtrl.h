@@ -1,23 +1,51 @@
-// The rewarded-video controller: loads, reports and shows rewarded videos and turns their
-// outcome into bus events. This build has no advertising backend yet: no video is ever ready.
+// The rewarded-video controller: the one component that talks to the advertising SDK. It loads
+// and shows rewarded videos and turns the SDK's two callbacks into the bus events
+// "VideoAdsRewarded" and "VideoAdsClosed". It must start once per run of the app (the scene
+// keeps it across reloads): each start subscribes to the SDK's callbacks.
 #pragma once
 #include "engine/Component.h"
+#include "platform/RewardedVideoSdk.h"
+#include <string>
 
 class AdCtrl : public Component {
 public:
     static AdCtrl* Instance;
 
+    // The configured identifiers; the simulated network's own when settings name none.
+    static std::string App_Id();
+    static std::string Id_Reward();
+
+    // Subscribes to the SDK; runs once, when the component starts.
+    void Init();
     // Starts loading a rewarded video.
     void LoadRewarded();
     // A video is loaded and ready to show.
     bool IsRewardedVideoAvaiable() const;
+    // Shows the loaded video, if any; the flag decides whether its close loads the next one.
+    void ShowRewardVideo(bool _isAutoLoadRewardAfterClose);
+    static AdRequest CreateAdRequest() { return {}; }
+
+    // The SDK's callbacks; the reward's own type and amount are not used.
+    void HandleVideoRewarded(const void* sender, const AdReward& reward);
+    void HandleRewardVideoClosed(const void* sender, const void* args);
+
     // Number of loads asked for since this controller woke.
     int LoadRequestCount() const { return loadRequests; }
+    bool IsAutoLoadRewardAfterClose() const { return isAutoLoadRewardAfterClose; }
+
+    // The SDK in force; installs the simulated network (with the settings of this run) when
+    // none is installed yet.
+    static RewardedVideoSdk& Sdk();
 
 protected:
+    void Start() override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    RewardedVideoSdk* rewardBasedVideo = nullptr;
+    RewardedVideoSdk::HandlerId rewardedHandler = 0, closedHandler = 0;
+    bool isAutoLoadRewardAfterClose = false;
     int loadRequests = 0;
 };
