@@ -148,7 +148,10 @@ void Engine::Wake(Component* c) {
 
 void Engine::Enable(Component* c) {
     if (c->destroyed || c->enabledNow) return;
-    if (buildDepth > 0 && !c->awoken) return;   // woken when the build scope closes
+    if (buildDepth > 0 && !c->awoken) {   // woken when the build scope closes
+        pendingWake.push_back(c);
+        return;
+    }
     Wake(c);
 }
 

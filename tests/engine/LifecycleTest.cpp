@@ -166,6 +166,23 @@ TEST_F(LifecycleTest, BuildScopeDefersWakingUntilReferencesAreSet) {
     EXPECT_TRUE(c->sawRef);
 }
 
+TEST_F(LifecycleTest, HiddenComponentWakesWhenActivatedInALaterBuildScope) {
+    Entity* e = nullptr;
+    {
+        Engine::BuildScope scope;
+        e = Entity::Create("late");
+        e->AddComponent<Probe>("late");
+        e->SetActive(false);
+    }
+    EXPECT_TRUE(calls.empty());
+    {
+        Engine::BuildScope scope;
+        e->SetActive(true);
+        EXPECT_TRUE(calls.empty()) << "not inside the scope";
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {
     Entity* a = Entity::Create("a");
     a->transform().SetLocalPosition({10, 0, 0});
