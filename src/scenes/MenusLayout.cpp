@@ -1,8 +1,10 @@
 // The HUD canvas and the nine menus, written as code. The canvas is 1080 UI units wide and as
-// tall as the screen's aspect makes it; the board sits in the world at the middle of the screen
-// (about 983 units square at 14.4 world units of view width), so the HUD keeps to the band
-// above it (score, record, coins, pause, shop, the level bar that the board places, the
-// preview block's spot in the middle) and the band below it (guide text, item buttons).
+// tall as the screen's aspect makes it. At 14.4 world units of view width a world unit is 75 UI
+// units, so the board's frame (13.79 units, centred 0.9 units above the middle of the screen)
+// spans about 450 units below the middle to 585 above it. The HUD keeps to the band above it
+// (score, record, coins, pause, shop, the level bar that the board places, and the preview
+// block's spot in the middle) and the band below it (guide text, item buttons). Laid out for
+// 9:16 and taller screens; the bands only grow on taller ones.
 //
 // Controls a script can click, by entity name (each unique in the scene):
 //   HUD:             PauseButton, ShopButton, DoubleButton, DestroyButton, UndoButton
@@ -42,6 +44,7 @@
 #include "scenes/art/ArtNames.h"
 #include "util/ZoomButtonCtrl.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -60,6 +63,8 @@ constexpr Vector2 Bottom{0.5f, 0};
 // The level bar's height over the screen's middle as the board places it on a 9:16 screen
 // (75 UI units a world unit); the board recomputes it at start.
 constexpr float LvBarY = 0.9f * 75 + 13.79f * 75 * 0.5f + 100;
+// The canvas height of a 9:16 screen; taller ones show the board at full width.
+constexpr float TallCanvasHeight = 1920;
 
 // ---- colours that no theme changes -----------------------------------------------------
 
@@ -173,7 +178,8 @@ LvBarCtrl* BuildLvBar(Entity* hud) {
     Entity* bar = Rect("LvBar", hud, Centre, {0, LvBarY}, {980, 96});
     auto* lv = bar->AddComponent<LvBarCtrl>();
 
-    Entity* track = Rect("LvTrack", bar, Centre, {0, 0}, {780, 40});
+    // Thin: on a 9:16 screen the preview block hangs just above it.
+    Entity* track = Rect("LvTrack", bar, Centre, {0, 0}, {780, 30});
     lv->bgs.push_back(AddImage(track, ArtNames::LvBarBg, Color::Hex(0xE6DCCB)));
     Entity* fill = Stretch("LvFill", track);
     lv->fillerImg = AddImage(fill, ArtNames::LvBarFill, Color::Hex(0xE08A3C));
@@ -181,12 +187,12 @@ LvBarCtrl* BuildLvBar(Entity* hud) {
     lv->fillerImg->fillMethod = Image::FillMethod::Horizontal;
     lv->fillerImg->fillAmount = 0;
 
-    Entity* curBox = Rect("CurLvBox", bar, Centre, {-430, 0}, {120, 88});
+    Entity* curBox = Rect("CurLvBox", bar, Centre, {-430, 0}, {120, 80});
     lv->curLvBoxBg = AddImage(curBox, ArtNames::LvBox, Color::Hex(0xE08A3C));
-    lv->curLvTxt = Label("CurLvText", curBox, Centre, {0, 0}, {120, 88}, "1", 48, Color::White(), true);
-    Entity* nextBox = Rect("NextLvBox", bar, Centre, {430, 0}, {120, 88});
+    lv->curLvTxt = Label("CurLvText", curBox, Centre, {0, 0}, {120, 80}, "1", 48, Color::White(), true);
+    Entity* nextBox = Rect("NextLvBox", bar, Centre, {430, 0}, {120, 80});
     lv->nextLvBoxBg = AddImage(nextBox, ArtNames::LvBox, Color::Hex(0xB9A68C));
-    lv->nextLvTxt = Label("NextLvText", nextBox, Centre, {0, 0}, {120, 88}, "2", 48, Color::White(), true);
+    lv->nextLvTxt = Label("NextLvText", nextBox, Centre, {0, 0}, {120, 80}, "2", 48, Color::White(), true);
     return lv;
 }
 
@@ -205,30 +211,51 @@ Image* BuildItemButton(MenuBattleCtrl* hud, Entity* row, const char* name, const
     return icon;
 }
 
-MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus) {
+// A band along the top or bottom edge of the HUD. Screens wider than 9:16 show the board
+// smaller (the camera then fits the height), so the band shrinks with it towards its edge and
+// keeps clear of the board; it still spans the whole width.
+Entity* Band(const char* name, Entity* hud, bool top, float height, float scale) {
+    Entity* e = Entity::Create(name, hud);
+    auto* rt = e->AddComponent<RectTransform>();
+    const float edge = top ? 1.0f : 0.0f;
+    rt->anchorMin = {0, edge};
+    rt->anchorMax = {1, edge};
+    rt->pivot = {0.5f, edge};
+    rt->sizeDelta = {Canvas::ReferenceWidth / scale - Canvas::ReferenceWidth, height};
+    rt->SetAnchoredPosition({0, 0});
+    e->transform().SetLocalScale({scale, scale, 1});
+    return e;
+}
+
+MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus, float bandScale) {
     Entity* e = Stretch("MenuBattle", canvas);
     auto* hud = e->AddComponent<MenuBattleCtrl>();
+    Entity* top = Band("TopBand", e, true, 260, bandScale);
+    Entity* bottom = Band("BottomBand", e, false, 480, bandScale);
 
-    // Top band, first row: pause, score, shop.
-    Image* pauseIcon = IconButton("PauseButton", "PauseIcon", e, TopLeft, {90, -90}, 120, ArtNames::IconPause, UiInk,
-                                  [hud] { hud->OnClickPause(); });
-    Image* shopIcon = IconButton("ShopButton", "ShopIcon", e, TopRight, {-90, -90}, 120, ArtNames::IconShop, UiInk,
+    // First row: pause, score, shop.
+    Image* pauseIcon = IconButton("PauseButton", "PauseIcon", top, TopLeft, {90, -90}, 120, ArtNames::IconPause,
+                                  UiInk, [hud] { hud->OnClickPause(); });
+    Image* shopIcon = IconButton("ShopButton", "ShopIcon", top, TopRight, {-90, -90}, 120, ArtNames::IconShop, UiInk,
                                  [hud] { hud->OnClickShop(); });
-    hud->scoreTxt = Label("ScoreText", e, Top, {0, -85}, {560, 130}, "0", 104, UiInk, true);
+    // Short enough to stay above the preview block, which shows in the middle below it.
+    hud->scoreTxt = Label("ScoreText", top, Top, {0, -70}, {560, 100}, "0", 96, UiInk, true);
 
     // Second row, beside the preview block's spot: record on the left, coins on the right.
-    Image* crown = AddImage(Rect("RecordCrown", e, TopLeft, {80, -200}, {64, 64}), ArtNames::IconCrown, UiInk);
-    hud->recordTxt = Label("RecordText", e, TopLeft, {280, -200}, {320, 80}, "0", 52, UiInk, true, Text::Align::Left);
+    Image* crown = AddImage(Rect("RecordCrown", top, TopLeft, {80, -190}, {64, 64}), ArtNames::IconCrown, UiInk);
+    hud->recordTxt =
+        Label("RecordText", top, TopLeft, {280, -190}, {320, 80}, "0", 52, UiInk, true, Text::Align::Left);
 
-    Entity* coinBar = Rect("CoinBar", e, TopRight, {-230, -200}, {380, 90});
+    Entity* coinBar = Rect("CoinBar", top, TopRight, {-230, -190}, {380, 90});
     hud->coinImg = AddImage(Rect("CoinIcon", coinBar, Centre, {-140, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
     hud->coinTxt = Label("CoinText", coinBar, Centre, {50, 0}, {260, 80}, "0", 56, UiInk, true, Text::Align::Right);
 
+    // Measured from the middle of the canvas in canvas units: the board places it there.
     hud->lvBarCtrl = BuildLvBar(e);
 
-    // Bottom band: the guide just under the board, the item buttons under it.
-    hud->guideForItemTxt = Label("GuideText", e, Bottom, {0, 420}, {1000, 64}, "", 46, UiInk, true);
-    Entity* items = Rect("ItemButtons", e, Bottom, {0, 210}, {1080, 340});
+    // The guide just under the board, the item buttons under it.
+    hud->guideForItemTxt = Label("GuideText", bottom, Bottom, {0, 440}, {1000, 64}, "", 46, UiInk, true);
+    Entity* items = Rect("ItemButtons", bottom, Bottom, {0, 210}, {1080, 340});
     hud->doubleBtnImg = BuildItemButton(hud, items, "DoubleButton", "DoubleIcon", -300, ArtNames::IconDouble,
                                         &MenuBattleCtrl::OnClickDoubleBlockVal);
     hud->destoryBtnImg = BuildItemButton(hud, items, "DestroyButton", "DestroyIcon", 0, ArtNames::IconDestroy,
@@ -482,14 +509,15 @@ MenusLayout::Built MenusLayout::Build() {
     auto* rect = built.canvasEntity->AddComponent<RectTransform>();
     const int w = Screen::width() > 0 ? Screen::width() : 1080;
     const int h = Screen::height() > 0 ? Screen::height() : 1920;
-    rect->sizeDelta = {Canvas::ReferenceWidth, Canvas::ReferenceWidth * static_cast<float>(h) / static_cast<float>(w)};
+    const float canvasHeight = Canvas::ReferenceWidth * static_cast<float>(h) / static_cast<float>(w);
+    rect->sizeDelta = {Canvas::ReferenceWidth, canvasHeight};
     built.canvas = built.canvasEntity->AddComponent<Canvas>();
     // First among the menus' components, so its start runs before theirs.
     built.menuCtrl = built.canvasEntity->AddComponent<MenuCtrl>();
 
     Entity* canvas = built.canvasEntity;
     MenuCtrl* menus = built.menuCtrl;
-    BuildHud(canvas, menus);
+    BuildHud(canvas, menus, std::min(1.0f, canvasHeight / TallCanvasHeight));
     BuildCongrats(canvas, menus);
     BuildContinue(canvas, menus);
     BuildGameOver(canvas, menus);
