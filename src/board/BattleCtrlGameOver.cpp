@@ -9,9 +9,12 @@
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
+#include "platform/Log.h"
 #include "profile/Setting.h"
 #include "services/FirebaseUtil.h"
 #include "view/BlockCtrl.h"
+
+#include <string>
 
 namespace {
 
@@ -55,7 +58,10 @@ void BattleCtrl::GameOver() {
     isGameEnded = true;
     curGameState = GameSate::GameOver;
     if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
-    FirebaseUtil::Log_Score(GetScoreVal(), didUseContinue);
+    const int64_t score = GetScoreVal();
+    Log::Info("Game over: score " + std::to_string(score) + ", isPlayWithContinue " +
+              (didUseContinue ? "true" : "false"));
+    FirebaseUtil::Log_Score(score, didUseContinue);
 }
 
 void BattleCtrl::Continue() {

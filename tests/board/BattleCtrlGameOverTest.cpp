@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* ReportNoContinue = "Log_Score: score 2, isPlayWithContinue false";
+constexpr const char* ReportNoContinue = "Game over: score 2, isPlayWithContinue false";
 
 std::vector<std::pair<int, bool>> Multiset(const DataGrid& grid) {
     std::vector<std::pair<int, bool>> values;
@@ -48,7 +48,7 @@ TEST_F(BattleCtrlGameOverTest, NoContinuePossibleGoesStraightToTheGameOverMenu) 
 
     h.StepSeconds(1.55f);   // the death animation lasts 1.6 s
     EXPECT_FALSE(h.IsActive("MenuGameOver"));
-    EXPECT_FALSE(h.Logs().ContainsPart("Log_Score"));
+    EXPECT_FALSE(h.Logs().ContainsPart("Game over"));
     h.StepSeconds(0.1f);
     EXPECT_TRUE(h.IsActive("MenuGameOver"));
     EXPECT_FALSE(h.IsActive("MenuContinue"));
@@ -77,7 +77,7 @@ TEST_F(BattleCtrlGameOverTest, ContinueOfferOpensWhenSomeNumberIsOnThreeBlocks) 
     EXPECT_TRUE(h.IsActive("MenuContinue"));
     EXPECT_FALSE(h.IsActive("MenuGameOver"));
     EXPECT_EQ(board().GetGameState(), GameSate::GameOver);
-    EXPECT_FALSE(h.Logs().ContainsPart("Log_Score"));
+    EXPECT_FALSE(h.Logs().ContainsPart("Game over"));
 }
 
 TEST_F(BattleCtrlGameOverTest, LettingTheOfferRunOutEndsTheGameWithoutTheContinue) {
@@ -141,7 +141,7 @@ TEST_F(BattleCtrlGameOverTest, SecondTimeOutOfMovesEndsDirectlyAndReportsTheCont
     h.StepSeconds(2.4f);
     EXPECT_FALSE(h.IsActive("MenuContinue"));
     EXPECT_TRUE(h.IsActive("MenuGameOver"));
-    EXPECT_EQ(h.Logs().Count("Log_Score: score 4, isPlayWithContinue true"), 1);
+    EXPECT_EQ(h.Logs().Count("Game over: score 4, isPlayWithContinue true"), 1);
 }
 
 TEST_F(BattleCtrlGameOverTest, RestartClearsTheLevelsExperienceAndTheSavedGameAndDealsANewBoard) {

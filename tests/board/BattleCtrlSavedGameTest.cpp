@@ -142,7 +142,7 @@ TEST(BattleCtrlSavedGameTest, RestoredContinueFlagEndsTheNextGameOverWithoutAnOf
     h.Chain({{4, 0}, {4, 1}});
     ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuGameOver"); }, 3));
     EXPECT_FALSE(h.IsActive("MenuContinue"));
-    EXPECT_EQ(h.Logs().Count("Log_Score: score 42, isPlayWithContinue true"), 1);
+    EXPECT_EQ(h.Logs().Count("Game over: score 42, isPlayWithContinue true"), 1);
 }
 
 TEST(BattleCtrlSavedGameTest, ScoreBeyond32BitsSurvivesTheRestore) {
