@@ -204,7 +204,7 @@ Image* BuildItemButton(MenuBattleCtrl* hud, Entity* row, const char* name, const
     Entity* button = icon->entity().parent();
     Entity* tag = Rect("PriceTag", button, Centre, {0, -125}, {200, 56});
     AddImage(Rect("PriceCoin", tag, Centre, {-60, 0}, {44, 44}), ArtNames::CoinUI, Color::White());
-    Text* price = Label("PriceText", tag, Centre, {20, 0}, {140, 56}, std::to_string(Setting::ItemBasePrice), 44,
+    Text* price = Label("PriceText", tag, Centre, {40, 0}, {140, 56}, std::to_string(Setting::ItemBasePrice), 44,
                         UiInk, true, Text::Align::Left);
     hud->itemPriceTxts.push_back(price);
     hud->textsToChangeColor.push_back(price);
@@ -247,8 +247,9 @@ MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus, float bandScale) {
         Label("RecordText", top, TopLeft, {280, -190}, {320, 80}, "0", 52, UiInk, true, Text::Align::Left);
 
     Entity* coinBar = Rect("CoinBar", top, TopRight, {-230, -190}, {380, 90});
-    hud->coinImg = AddImage(Rect("CoinIcon", coinBar, Centre, {-140, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
-    hud->coinTxt = Label("CoinText", coinBar, Centre, {50, 0}, {260, 80}, "0", 56, UiInk, true, Text::Align::Right);
+    // The count grows to the right of its icon: a balance of any size shows in full.
+    hud->coinImg = AddImage(Rect("CoinIcon", coinBar, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
+    hud->coinTxt = Label("CoinText", coinBar, Centre, {80, 0}, {260, 80}, "0", 56, UiInk, true, Text::Align::Left);
 
     // Measured from the middle of the canvas in canvas units: the board places it there.
     hud->lvBarCtrl = BuildLvBar(e);
@@ -333,7 +334,8 @@ void BuildContinue(Entity* canvas, MenuCtrl* menus) {
     noAds->SetActive(false);
     m->noAdsToShow = noAds;
 
-    m->closeBtn = TextButton("CloseButton", e, {0, -520}, {380, 110}, "No thanks", Muted, [m] { m->OnTouchBtn_Close(); });
+    // Below the HUD's "Out of move" line.
+    m->closeBtn = TextButton("CloseButton", e, {0, -640}, {380, 110}, "No thanks", Muted, [m] { m->OnTouchBtn_Close(); });
     menus->menuContinue = m;
 }
 
@@ -357,9 +359,9 @@ void BuildGameOver(Entity* canvas, MenuCtrl* menus) {
     m->bgToChangeColor = AddImage(Stretch("Bg", container), ArtNames::White, Paper, true);
 
     Entity* coins = Rect("CoinBar", container, TopRight, {-190, -90}, {340, 90});
-    Image* coinIcon = AddImage(Rect("CoinIcon", coins, Centre, {-130, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
+    Image* coinIcon = AddImage(Rect("CoinIcon", coins, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
     m->animCoinTarget = &coinIcon->entity();
-    m->coinTxt = Label("CoinText", coins, Centre, {40, 0}, {240, 80}, "0", 56, UiInk, true, Text::Align::Right);
+    m->coinTxt = Label("CoinText", coins, Centre, {80, 0}, {240, 80}, "0", 56, UiInk, true, Text::Align::Left);
 
     m->crownImg = Icon("Crown", container, ArtNames::IconCrown, {0, 560}, 150, Gold);
     Text* title = Label("Title", container, Centre, {0, 440}, {800, 90}, "SCORE", 56, UiInk, true);
@@ -469,19 +471,19 @@ void BuildTutorial(Entity* canvas, MenuCtrl* menus) {
     auto* m = Overlay<MenuTutorialCtrl>("MenuTutorial", canvas);
     Entity* panel = Panel(&m->entity(), m, {940, 1120});
     Title(panel, m, "HOW TO PLAY", -90);
-    constexpr std::array<const char*, 5> Lines{
+    constexpr std::array<const char*, 6> Lines{
         "Drag through touching blocks",
         "that show the same number.",
-        "Let go: they merge into one block",
-        "worth more. Close a loop to merge at once.",
+        "Let go: they merge into one",
+        "block worth more.",
+        "Close a loop to merge at once.",
         "Coins buy boosters: x2, remove, undo.",
     };
-    float y = 260;
+    float y = 300;
     for (const char* line : Lines) {
         m->textsToChangeColor.push_back(Label("Line", panel, Centre, {0, y}, {880, 70}, line, 42, UiInk));
         y -= 80;
     }
-    Icon("Hand", panel, ArtNames::IconPlay, {0, -200}, 140, Primary);
     TextButton("TutorialCloseButton", panel, {0, -420}, {420, 140}, "GOT IT", Primary, [m] { m->Hide(); });
     menus->menuTutorial = m;
 }
