@@ -63,7 +63,7 @@ CurlHttp::~CurlHttp() {
     if (multi) curl_multi_cleanup(Multi(multi));
 }
 
-HttpClient::Id CurlHttp::StartPost(HttpRequest request) {
+HttpClient::Id CurlHttp::Start(HttpRequest request) {
     const Id id = NextId();
     auto transfer = std::make_unique<Transfer>();
     Transfer& t = *transfer;
@@ -92,9 +92,13 @@ HttpClient::Id CurlHttp::StartPost(HttpRequest request) {
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");   // the URL comes from settings: nothing else
     set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_POST, 1L);
-    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    set(CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    if (request.method == HttpRequest::Method::Get) {
+        set(CURLOPT_HTTPGET, 1L);
+    } else {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        set(CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    }
     set(CURLOPT_HTTPHEADER, t.headers);
     set(CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
     set(CURLOPT_USERAGENT, "tessavoy");

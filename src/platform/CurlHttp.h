@@ -14,7 +14,7 @@ public:
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
 
-    Id StartPost(HttpRequest request) override;
+    Id Start(HttpRequest request) override;
     std::optional<HttpResult> Poll(Id id) override;
     void Cancel(Id id) override;
     int InFlightCount() const override;

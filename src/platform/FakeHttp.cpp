@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-HttpClient::Id FakeHttp::StartPost(HttpRequest request) {
+HttpClient::Id FakeHttp::Start(HttpRequest request) {
     const Id id = NextId();
     sent.push_back({id, std::move(request)});
     open.emplace(id, answer);

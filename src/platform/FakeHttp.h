@@ -9,7 +9,7 @@ class FakeHttp : public HttpClient {
 public:
     struct Sent { Id id; HttpRequest request; };
 
-    Id StartPost(HttpRequest request) override;
+    Id Start(HttpRequest request) override;
     std::optional<HttpResult> Poll(Id id) override;
     void Cancel(Id id) override;
     int InFlightCount() const override;

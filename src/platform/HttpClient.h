@@ -1,5 +1,5 @@
-// The HTTP client the game reaches the network through: start a POST, poll it once per frame
-// without blocking, cancel it. CurlHttp is the real one; FakeHttp serves tests.
+// The HTTP client the game reaches the network through: start a request (a POST with a body
+// and extra headers, or a GET), poll it once per frame without blocking, cancel it. CurlHttp is the real one; FakeHttp serves tests.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,8 +9,10 @@
 #include <vector>
 
 struct HttpRequest {
+    enum class Method { Post, Get };
+    Method method = Method::Post;
     std::string url;
-    std::string body;
+    std::string body;   // POST only
     std::vector<std::pair<std::string, std::string>> headers;   // sent in this order
     float timeoutSeconds = 100;   // whole transfer, real time; the request fails after it
 };
@@ -27,9 +29,9 @@ public:
 
     virtual ~HttpClient() = default;
 
-    // Starts a POST. A request that cannot even start still gets an id and finishes with an
+    // Starts the request. A request that cannot even start still gets an id and finishes with an
     // error at the next poll, so callers have one path for every failure.
-    virtual Id StartPost(HttpRequest request) = 0;
+    virtual Id Start(HttpRequest request) = 0;
     // Advances the transfers without waiting and returns the result once `id` has finished.
     // The result is handed out once; afterwards the id is unknown. Unknown ids: nullopt.
     virtual std::optional<HttpResult> Poll(Id id) = 0;

@@ -32,7 +32,7 @@ TEST(CurlHttpTest, PostArrivesWithPathHeadersAndExactBody) {
     LocalHttpServer server;
     CurlHttp http;
     const std::string body = R"({"_p1":"120","_r":"05/03 14:07"})";
-    const auto id = http.StartPost(Post(server.BaseUrl() + "/Vorn/5-3/abc%2F..json", body));
+    const auto id = http.Start(Post(server.BaseUrl() + "/Vorn/5-3/abc%2F..json", body));
 
     const auto result = PollUntilDone(http, id);
     ASSERT_TRUE(result);
@@ -51,10 +51,27 @@ TEST(CurlHttpTest, PostArrivesWithPathHeadersAndExactBody) {
     EXPECT_EQ(http.InFlightCount(), 0);
 }
 
+TEST(CurlHttpTest, GetSendsNoBody) {
+    LocalHttpServer server;
+    CurlHttp http;
+    HttpRequest get;
+    get.method = HttpRequest::Method::Get;
+    get.url = server.BaseUrl() + "/Vorn.json";
+    get.body = "ignored";
+    const auto result = PollUntilDone(http, http.Start(get));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Ok()) << result->error;
+    const auto got = server.Requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].method, "GET");
+    EXPECT_EQ(got[0].target, "/Vorn.json");
+    EXPECT_TRUE(got[0].body.empty());
+}
+
 TEST(CurlHttpTest, ServerErrorIsAResponseNotATransportError) {
     LocalHttpServer server(LocalHttpServer::Mode::Answer, 500);
     CurlHttp http;
-    const auto result = PollUntilDone(http, http.StartPost(Post(server.BaseUrl() + "/x.json")));
+    const auto result = PollUntilDone(http, http.Start(Post(server.BaseUrl() + "/x.json")));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 500);
     EXPECT_TRUE(result->error.empty());
@@ -64,7 +81,7 @@ TEST(CurlHttpTest, ServerErrorIsAResponseNotATransportError) {
 TEST(CurlHttpTest, RefusedConnectionFinishesWithAnError) {
     RefusingPort refusing;
     CurlHttp http;
-    const auto result = PollUntilDone(http, http.StartPost(Post(refusing.BaseUrl() + "/x.json")));
+    const auto result = PollUntilDone(http, http.Start(Post(refusing.BaseUrl() + "/x.json")));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 0);
     EXPECT_FALSE(result->error.empty());
@@ -83,7 +100,7 @@ TEST(CurlHttpTest, RequestsThatCannotStartFailAtTheirFirstPoll) {
     };
     CurlHttp http;
     for (const auto& c : cases) {
-        const auto result = PollUntilDone(http, http.StartPost(c.request));
+        const auto result = PollUntilDone(http, http.Start(c.request));
         ASSERT_TRUE(result) << c.what;
         EXPECT_FALSE(result->error.empty()) << c.what;
         EXPECT_EQ(result->status, 0) << c.what;
@@ -94,7 +111,7 @@ TEST(CurlHttpTest, RequestsThatCannotStartFailAtTheirFirstPoll) {
 TEST(CurlHttpTest, UnansweredRequestStaysOpenUntilCancelled) {
     LocalHttpServer server(LocalHttpServer::Mode::Hold);
     CurlHttp http;
-    const auto id = http.StartPost(Post(server.BaseUrl() + "/x.json"));
+    const auto id = http.Start(Post(server.BaseUrl() + "/x.json"));
     // Poll returns every time; the request reaches the server and then just stays open.
     for (long i = 0; i < 5'000'000 && server.RequestCount() == 0; ++i) ASSERT_EQ(http.Poll(id), std::nullopt);
     ASSERT_EQ(server.RequestCount(), 1u);
@@ -112,7 +129,7 @@ TEST(CurlHttpTest, OverallTimeoutEndsAnUnansweredRequest) {
     CurlHttp http;
     HttpRequest request = Post(server.BaseUrl() + "/x.json");
     request.timeoutSeconds = 0.2f;
-    const auto id = http.StartPost(request);
+    const auto id = http.Start(request);
     ASSERT_TRUE(http.FinishInFlight(10)) << "the timeout, not the exit drain, must end it";
     const auto result = http.Poll(id);
     ASSERT_TRUE(result);
@@ -125,7 +142,7 @@ TEST(CurlHttpTest, ExitDrainFinishesAnsweredRequestsAndGivesUpOnSilentOnes) {
     LocalHttpServer silent(LocalHttpServer::Mode::Hold);
     {
         CurlHttp http;
-        const auto id = http.StartPost(Post(answering.BaseUrl() + "/x.json"));
+        const auto id = http.Start(Post(answering.BaseUrl() + "/x.json"));
         EXPECT_TRUE(http.FinishInFlight(10));
         EXPECT_EQ(answering.RequestCount(), 1u);
         const auto result = http.Poll(id);
@@ -133,7 +150,7 @@ TEST(CurlHttpTest, ExitDrainFinishesAnsweredRequestsAndGivesUpOnSilentOnes) {
         EXPECT_TRUE(result->Ok());
     }
     CurlHttp http;
-    http.StartPost(Post(silent.BaseUrl() + "/x.json"));
+    http.Start(Post(silent.BaseUrl() + "/x.json"));
     EXPECT_FALSE(http.FinishInFlight(0.05f));
     EXPECT_EQ(http.InFlightCount(), 1);
 }
@@ -141,8 +158,8 @@ TEST(CurlHttpTest, ExitDrainFinishesAnsweredRequestsAndGivesUpOnSilentOnes) {
 TEST(CurlHttpTest, IdsAreUniqueAcrossClients) {
     CurlHttp a, b;
     RefusingPort refusing;
-    const auto first = a.StartPost(Post(refusing.BaseUrl()));
-    const auto second = b.StartPost(Post(refusing.BaseUrl()));
+    const auto first = a.Start(Post(refusing.BaseUrl()));
+    const auto second = b.Start(Post(refusing.BaseUrl()));
     EXPECT_NE(first, 0u);
     EXPECT_NE(first, second);
     EXPECT_EQ(a.Poll(second), std::nullopt);

@@ -1,0 +1,14 @@
+// The device's system language by its English name ("English", "ChineseSimplified", …, or
+// "Unknown"), read from the POSIX locale of the process; tests fix it.
+#pragma once
+#include <string>
+#include <string_view>
+
+class SystemLanguage {
+public:
+    static std::string Name();
+    // The name for a locale such as "pt_BR.UTF-8", "zh_TW" or "C".
+    static std::string FromLocale(std::string_view locale);
+    static void Fix(std::string name);
+    static void Unfix();
+};

@@ -1,0 +1,301 @@
+// Score telemetry against a real HTTP server on 127.0.0.1, on a fixed clock and a fixed frame
+// step: what arrives (path, headers, body in member order), report numbering with the busy gap,
+// the UTC+7 stamp and date path, stored ids that try to leave their path segment, a server that
+// never answers, a refused connection, no endpoint, no host, and the exit flush.
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "platform/Clock.h"
+#include "platform/CurlHttp.h"
+#include "platform/LocalHttpServer.h"
+#include "platform/Log.h"
+#include "platform/MemoryPrefs.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/SystemLanguage.h"
+#include "services/FirebaseUtil.h"
+#include "services/GameCtrl.h"
+#include "services/KeepOnSceneLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float Dt = 1.0f / 60;
+
+// A player id's three "-"-separated parts; empty when it has another shape.
+std::vector<std::string> IdParts(const std::string& id) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dash; (dash = id.find('-', start)) != std::string::npos; start = dash + 1)
+        parts.push_back(id.substr(start, dash - start));
+    parts.push_back(id.substr(start));
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (parts.size() != 3 || !digits(parts[0]) || !digits(parts[1])) return {};
+    return parts;
+}
+
+// 5 March, 07:07 UTC: 14:07 in UTC+7.
+const int64_t FixedNow = Clock::TicksFromUtc(2026, 3, 5, 7, 7, 0);
+
+class FirebaseUtilTest : public ::testing::Test {
+protected:
+    FirebaseUtilTest() {
+        Prefs::Install(std::make_unique<MemoryPrefs>());
+        HttpClient::Install(std::make_unique<CurlHttp>());
+        Clock::Fix(FixedNow);
+        Random::Seed(11);
+        SystemLanguage::Fix("English");
+        FirebaseUtil::ResetForNewRun();
+        engine.emplace();
+        engine->RegisterScene("Battle", [] { Entity::Create("Board"); });
+        Entity* services = Entity::Create("Services");
+        services->AddComponent<KeepOnSceneLoad>();
+        services->AddComponent<GameCtrl>();
+        Step();
+    }
+    ~FirebaseUtilTest() override {
+        engine.reset();
+        HttpClient::Install(nullptr);
+        Settings::Install({});
+        Clock::Unfix();
+        SystemLanguage::Unfix();
+        FirebaseUtil::ResetForNewRun();
+    }
+
+    static void UseEndpoint(std::string endpoint) {
+        Settings s;
+        s.telemetryEndpoint = std::move(endpoint);
+        Settings::Install(s);
+    }
+    void Step(int frames = 1) { for (int i = 0; i < frames; ++i) engine->Step(Dt); }
+    // Frames until the request task has let go, letting the local server answer in between
+    // (the wait returns as soon as the transfer is done). False when the cap is reached.
+    bool StepUntilIdle(int cap = 600) {
+        for (int i = 0; i < cap; ++i) {
+            if (FirebaseUtil::allowRequest) return true;
+            HttpClient::Current().FinishInFlight(5);
+            Step();
+        }
+        return FirebaseUtil::allowRequest;
+    }
+
+    ScopedLogCapture logs;
+    std::optional<Engine> engine;
+};
+
+} // namespace
+
+TEST_F(FirebaseUtilTest, FirstReportPatchesThePlayersNodeBelowVorn) {
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl() + "/");   // a trailing slash adds no empty segment
+    FirebaseUtil::Log_Score(1234, false);
+    EXPECT_FALSE(FirebaseUtil::allowRequest) << "the first step runs inside the call";
+    ASSERT_TRUE(StepUntilIdle());
+
+    const std::string playerId = Prefs::GetString(FirebaseUtil::KeyPlayerId);
+    EXPECT_EQ(Prefs::GetString(FirebaseUtil::KeyDatePath), "5-3");
+    EXPECT_EQ(Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0), 1);
+
+    // Seconds since 2016-12-20 00:00 UTC, a draw from 100..998, three letters of the language.
+    const int64_t seconds = (FixedNow - Clock::TicksFromUtc(2016, 12, 20, 0, 0, 0)) / Clock::TicksPerSecond;
+    const auto parts = IdParts(playerId);
+    ASSERT_EQ(parts.size(), 3u) << playerId;
+    EXPECT_EQ(parts[0], std::to_string(seconds));
+    EXPECT_EQ(parts[1].size(), 3u);
+    EXPECT_EQ(parts[2], "Eng");
+
+    const auto got = server.Requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].method, "POST");
+    EXPECT_EQ(got[0].target, "/Vorn/5-3/" + playerId + ".json");
+    EXPECT_EQ(got[0].Header("Content-Type"), "application/json");
+    EXPECT_EQ(got[0].Header("X-HTTP-Method-Override"), "PATCH");
+    EXPECT_EQ(got[0].body, R"({"_p1":"1234","_r":"05/03 14:07"})");
+}
+
+TEST_F(FirebaseUtilTest, ReportDuringARequestIsDroppedAndLeavesAGapInTheNumbers) {
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    FirebaseUtil::Log_Score(10, false);
+    EXPECT_EQ(Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0), 1) << "stored before sending";
+    FirebaseUtil::Log_Score(20, true);   // the first is still in flight
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
+    EXPECT_EQ(Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0), 2);
+    ASSERT_TRUE(StepUntilIdle());
+    FirebaseUtil::Log_Score(30, true);
+    ASSERT_TRUE(StepUntilIdle());
+
+    const auto got = server.Requests();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].body, R"({"_p1":"10","_r":"05/03 14:07"})");
+    EXPECT_EQ(got[1].body, R"({"_p3":"30-1","_r":"05/03 14:07"})");
+    EXPECT_EQ(got[0].target, got[1].target) << "one node per player";
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
+}
+
+TEST_F(FirebaseUtilTest, ScoreTextCarriesTheContinueSuffix) {
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    struct Case { int64_t score; bool continued; const char* text; };
+    const Case cases[] = {{0, false, "0"}, {57, true, "57-1"}, {9'876'543'210'123LL, false, "9876543210123"}};
+    for (const Case& c : cases) {
+        FirebaseUtil::Log_Score(c.score, c.continued);
+        ASSERT_TRUE(StepUntilIdle());
+    }
+    const auto got = server.Requests();
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const Json body = Json::parse(got[i].body);
+        EXPECT_EQ(body.at("_p" + std::to_string(i + 1)), cases[i].text);
+        EXPECT_EQ(body.size(), 2u);
+    }
+}
+
+TEST_F(FirebaseUtilTest, TimeStampAndDatePathAreInUtcPlus7) {
+    struct Case { int64_t utc; const char* stamp; const char* datePath; };
+    const Case cases[] = {
+        {Clock::TicksFromUtc(2026, 3, 5, 7, 7, 0), "05/03 14:07", "5-3"},
+        {Clock::TicksFromUtc(2025, 12, 31, 20, 30, 0), "01/01 03:30", "1-1"},
+        {Clock::TicksFromUtc(2024, 2, 28, 17, 0, 59), "29/02 00:00", "29-2"},
+        {Clock::TicksFromUtc(2026, 10, 9, 16, 59, 0), "09/10 23:59", "9-10"},
+    };
+    for (const Case& c : cases) {
+        Prefs::Install(std::make_unique<MemoryPrefs>());
+        Clock::Fix(c.utc);
+        EXPECT_EQ(FirebaseUtil::GetShortStringTimeNowUTC7(), c.stamp);
+        EXPECT_EQ(FirebaseUtil::GetDatePath(), c.datePath);
+    }
+    // Made once: a later day keeps the stored path.
+    Clock::Fix(Clock::TicksFromUtc(2027, 7, 1, 0, 0, 0));
+    EXPECT_EQ(FirebaseUtil::GetDatePath(), "9-10");
+}
+
+TEST_F(FirebaseUtilTest, PlayerIdIsMadeOnceWithItsRandomPartInRange) {
+    const std::string first = FirebaseUtil::GetPlayerId();
+    Clock::Fix(FixedNow + 3600 * Clock::TicksPerSecond);
+    EXPECT_EQ(FirebaseUtil::GetPlayerId(), first);
+
+    SystemLanguage::Fix("Unknown");
+    for (int i = 0; i < 500; ++i) {
+        Prefs::Install(std::make_unique<MemoryPrefs>());
+        const std::string id = FirebaseUtil::GetPlayerId();
+        const auto parts = IdParts(id);
+        ASSERT_EQ(parts.size(), 3u) << id;
+        EXPECT_EQ(parts[2], "Unk");
+        const int random = std::stoi(parts[1]);
+        EXPECT_GE(random, 100);
+        EXPECT_LE(random, 998);
+    }
+}
+
+TEST_F(FirebaseUtilTest, PathSegmentsAreEscapedSoStoredTextCannotMoveTheRequest) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"1482-517-Eng", "1482-517-Eng"}, {"a.b_c~d", "a.b_c~d"}, {"..", "%2E%2E"}, {".", "%2E"},
+        {"a/b", "a%2Fb"}, {"x?y#z", "x%3Fy%23z"}, {"a b", "a%20b"}, {"%2F", "%252F"}, {"\xC3\xA9", "%C3%A9"},
+        {"\r\n", "%0D%0A"}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FirebaseUtil::EscapePathSegment(c.in), c.out) << c.in;
+
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    Prefs::SetString(FirebaseUtil::KeyDatePath, "..");
+    Prefs::SetString(FirebaseUtil::KeyPlayerId, "../../rules?x=1#frag");
+    FirebaseUtil::Log_Score(5, false);
+    ASSERT_TRUE(StepUntilIdle());
+    const auto got = server.Requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].target, "/Vorn/%2E%2E/..%2F..%2Frules%3Fx%3D1%23frag.json");
+    EXPECT_EQ(Prefs::GetString(FirebaseUtil::KeyPlayerId), "../../rules?x=1#frag") << "stored text is left alone";
+}
+
+TEST_F(FirebaseUtilTest, ServerThatNeverAnswersFreesTheFlagAfter100SecondsOfFrames) {
+    LocalHttpServer server(LocalHttpServer::Mode::Hold);
+    UseEndpoint(server.BaseUrl());
+    FirebaseUtil::Log_Score(1, false);
+    Step(60 * 99);
+    EXPECT_FALSE(FirebaseUtil::allowRequest);
+    FirebaseUtil::Log_Score(2, false);
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
+    Step(60 * 2);
+    EXPECT_TRUE(FirebaseUtil::allowRequest);
+    EXPECT_EQ(HttpClient::Current().InFlightCount(), 0) << "the abandoned request is cancelled";
+
+    FirebaseUtil::Log_Score(3, false);   // sent normally again
+    EXPECT_FALSE(FirebaseUtil::allowRequest);
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
+}
+
+TEST_F(FirebaseUtilTest, RefusedConnectionFreesTheFlagForTheNextReport) {
+    RefusingPort refusing;
+    UseEndpoint(refusing.BaseUrl());
+    FirebaseUtil::Log_Score(1, false);
+    ASSERT_TRUE(StepUntilIdle(60)) << "a refusal ends the request long before the give-up";
+    FirebaseUtil::Log_Score(2, false);
+    EXPECT_FALSE(FirebaseUtil::allowRequest);
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 0);
+    ASSERT_TRUE(StepUntilIdle(60));
+}
+
+TEST_F(FirebaseUtilTest, NoEndpointSendsNothingAndSaysSoOnce) {
+    LocalHttpServer server;   // listening, but nobody points at it
+    UseEndpoint("");
+    for (int i = 0; i < 3; ++i) {
+        FirebaseUtil::Log_Score(100 + i, false);
+        Step(5);
+    }
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_TRUE(FirebaseUtil::allowRequest);
+    EXPECT_EQ(HttpClient::Current().InFlightCount(), 0);
+    int lines = 0;
+    for (const auto& line : logs.sink.lines) lines += line.text.find("endpoint") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(Prefs::HasKey(FirebaseUtil::KeyPlayerId)) << "nothing is made for a report never sent";
+    EXPECT_EQ(FirebaseUtil::URL(), "");
+}
+
+TEST_F(FirebaseUtilTest, WithoutALiveHostTheReportIsDroppedSilently) {
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    Entity::Destroy(engine->Find("Services"));
+    FirebaseUtil::Log_Score(1, false);   // host marked, not yet gone: already not live
+    Step();
+    FirebaseUtil::Log_Score(2, false);   // host gone
+    Step(5);
+    EXPECT_EQ(server.RequestCount(), 0u);
+    EXPECT_TRUE(FirebaseUtil::allowRequest);
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 0);
+}
+
+TEST_F(FirebaseUtilTest, RequestSurvivesAReloadButDiesWithItsHost) {
+    LocalHttpServer server(LocalHttpServer::Mode::Hold);
+    UseEndpoint(server.BaseUrl());
+    FirebaseUtil::Log_Score(1, false);
+    engine->LoadScene("Battle");   // a restart while the report is in flight
+    Step(2);
+    EXPECT_EQ(HttpClient::Current().InFlightCount(), 1) << "the host is kept, its task goes on";
+    EXPECT_EQ(GameCtrl::Instance->TrackedCount(), 1);
+
+    Entity::Destroy(engine->Find("Services"));
+    Step();
+    EXPECT_EQ(HttpClient::Current().InFlightCount(), 0);
+    EXPECT_FALSE(FirebaseUtil::allowRequest) << "a task that died with its host never frees the flag";
+}
+
+TEST_F(FirebaseUtilTest, ExitFlushLetsTheLastReportArrive) {
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    FirebaseUtil::Log_Score(77, false);
+    FirebaseUtil::FlushBeforeExit();   // no frame runs any more
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(HttpClient::Current().InFlightCount(), 0);
+    FirebaseUtil::FlushBeforeExit();   // nothing left: returns at once
+}
