@@ -192,6 +192,7 @@ private:
     ShiftPlan pendingShift;
     DataGrid pendingBoardData{};
     bool isItemAnimRunning = false;
+    bool isContinueOffered = false;   // the death animation is over and the offer is up
     bool isGameEnded = false;
     int moveCount = 0;
 };

@@ -50,6 +50,7 @@ void BattleCtrl::OnDeathAnimDone() {
         GameOver();
         return;
     }
+    isContinueOffered = true;
     menus->menuContinue->Show();
 }
 
@@ -65,8 +66,9 @@ void BattleCtrl::GameOver() {
 }
 
 void BattleCtrl::Continue() {
-    // Only a board that ran out of moves can be continued, and only once.
-    if (curGameState != GameSate::GameOver || isGameEnded || didUseContinue) return;
+    // Only the offer's board can be continued, and only once.
+    if (!isContinueOffered || isGameEnded || didUseContinue) return;
+    isContinueOffered = false;
     didUseContinue = true;
     if (MenuBattleCtrl* hud = Hud()) hud->ToPlayStatus();
     const DataGrid regrouped = BoardRules::RegroupForContinue(GetBoardData());

@@ -73,7 +73,10 @@ TEST_F(BattleCtrlGameOverTest, ColumnsPulseOneAfterAnotherDuringTheDeathAnimatio
 TEST_F(BattleCtrlGameOverTest, ContinueOfferOpensWhenSomeNumberIsOnThreeBlocks) {
     h.SetBoard(TestBoards::LastMoveWithContinue());
     PlayLastMove();
-    h.StepSeconds(2.4f);
+    ASSERT_TRUE(h.StepUntil([&] { return board().GetGameState() == GameSate::GameOver; }, 1));
+    board().Continue();   // no offer yet: nothing to continue
+    EXPECT_FALSE(board().DidUseContinue());
+    h.StepSeconds(1.7f);
     EXPECT_TRUE(h.IsActive("MenuContinue"));
     EXPECT_FALSE(h.IsActive("MenuGameOver"));
     EXPECT_EQ(board().GetGameState(), GameSate::GameOver);
