@@ -37,10 +37,13 @@ void BattleCtrl::_MergeConnectedBlocks() {
     Sequence* slides = tw::NewSequence();
     for (BlockCtrl* block : connectedBlocks) {
         if (block == target) continue;
+        // The grid still holds the block in its noted cell when the slide ends: references only
+        // move once the whole board has settled. Two words of capture keep the callback off the heap.
         const BlockCoor coor = GetCoorByBlock(block);
-        slides->Join(tw::LocalMove(block->transform(), targetPos, MergeDuration)->OnComplete([this, block, coor] {
-            ReleaseBlock(block);
-            board[coor.row()][coor.col()] = nullptr;
+        slides->Join(tw::LocalMove(block->transform(), targetPos, MergeDuration)->OnComplete([this, coor] {
+            BlockCtrl*& cell = board[coor.row()][coor.col()];
+            ReleaseBlock(cell);
+            cell = nullptr;
         }));
     }
     slides->AppendCallback([this, target] { OnMergeSlidesDone(target); });
