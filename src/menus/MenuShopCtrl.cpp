@@ -39,6 +39,10 @@ void MenuShopCtrl::Show() {
 
 void MenuShopCtrl::Hide() {
     auto* group = GetComponent<CanvasGroup>();
+    if (!group) {   // never shown, so never woken
+        entity().SetActive(false);
+        return;
+    }
     tw::Fade(*group, 0, FadeDuration)->OnComplete([this] { entity().SetActive(false); });
 }
 
