@@ -158,9 +158,10 @@ Settings Settings::Load(const fs::path& file) {
     if (in.bad()) return Defaults(file, "cannot be read");
 
     Json root;
+    // Every parse failure counts, also a number beyond a double (out_of_range, not parse_error).
     try {
         root = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         return Defaults(file, "is not valid JSON (" + ParseErrorText(e) + ")");
     }
     const Parsed parsed = Parse(root);

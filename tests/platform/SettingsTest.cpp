@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsFile, testing::Values(
     SettingsCase{"Malformed", R"({"ads": {"fillRate": 0.5)", "", DefaultAds, "is not valid JSON"},
     SettingsCase{"EmptyFile", "", "", DefaultAds, "is not valid JSON"},
     SettingsCase{"TrailingText", "{} extra", "", DefaultAds, "is not valid JSON"},
+    SettingsCase{"NumberBeyondDouble", R"({"ads": {"videoSeconds": 1e400}})", "", DefaultAds, "is not valid JSON"},
     SettingsCase{"TopLevelArray", "[1, 2]", "", DefaultAds, "the top level must be an object"},
     SettingsCase{"TelemetryNotObject", R"({"telemetry": "https://x"})", "", DefaultAds, "\"telemetry\" must be an object"},
     SettingsCase{"EndpointNotText", R"({"telemetry": {"endpoint": 5}})", "", DefaultAds, "\"telemetry.endpoint\" must be a text"},
