@@ -13,12 +13,15 @@
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
 #include "platform/Json.h"
+#include "view/PoolCtrl.h"
 #include <algorithm>
 #include <string>
 
 namespace {
 // How long the bot waits on a pop-up before it acts on it, and before it restarts by hand.
 constexpr int PatienceFrames = 60;
+// Name endings of the controls that take a pop-up away, tried in this order.
+constexpr const char* DismissButtons[] = {"CloseButton", "OkButton", "ResumeButton", "LaterButton"};
 
 bool EndsWith(const std::string& s, const char* suffix) {
     const std::string t(suffix);
@@ -57,6 +60,14 @@ void AutoPlayer::ReportGame() {
     line["maxBlock"] = maxBlock;
     line["continued"] = b->DidUseContinue();
     line["frames"] = Time::frameCount() - gameStartFrame;
+    // Every pool's size at the game's end, after the documented members: a soak checks that
+    // none keeps growing.
+    if (const PoolCtrl* pools = PoolCtrl::Instance) {
+        Json sizes = Json::object();
+        for (EntityType t : {EntityType::Block, EntityType::Digit, EntityType::Line, EntityType::Coin, EntityType::CoinUI})
+            sizes[EntityTypeName(t)] = pools->GetTotalCount(t);
+        line["pools"] = std::move(sizes);
+    }
     out << line.dump() << std::endl;
 }
 
@@ -109,8 +120,12 @@ void AutoPlayer::BeforeFrame() {
     if (menus->menuContinue && menus->menuContinue->IsShowing()) return;
     if (!menus->IsNoMenuShowing()) {
         if (++idleFrames < PatienceFrames) return;
-        for (MenuBaseCtrl* m : menus->Overlays())
-            if (m && m->IsShowing() && ClickNamed(&m->entity(), "CloseButton")) { idleFrames = 0; return; }
+        // Not every pop-up has a close button: the level-up has its OK, the rate dialog its later.
+        for (MenuBaseCtrl* m : menus->Overlays()) {
+            if (!m || !m->IsShowing()) continue;
+            for (const char* dismiss : DismissButtons)
+                if (ClickNamed(&m->entity(), dismiss)) { idleFrames = 0; return; }
+        }
         if (idleFrames % PatienceFrames == 0) Input::QueueBack();
         return;
     }

@@ -25,4 +25,6 @@ void PoolCtrl::ReleaseObject(Entity* obj) { poolDict.ReleaseObject(obj); }
 
 int PoolCtrl::GetAvaiableCount(EntityType type) const { return poolDict.GetAvaiableCount(type); }
 
+int PoolCtrl::GetTotalCount(EntityType type) const { return poolDict.GetTotalCount(type); }
+
 void PoolCtrl::LogTest(EntityType entityType) const { poolDict.LogTest(entityType); }

@@ -15,6 +15,8 @@ public:
     Entity* GetObject(EntityType entityType);
     void ReleaseObject(Entity* obj);
     int GetAvaiableCount(EntityType type) const;
+    // Every copy the kind's pool has made: what a soak watches for growth.
+    int GetTotalCount(EntityType type) const;
     void LogTest(EntityType entityType) const;
 
 protected:

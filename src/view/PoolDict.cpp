@@ -31,6 +31,11 @@ int PoolDict::GetAvaiableCount(EntityType type) const {
     return it == dict.end() ? 0 : it->second.GetAvaiableCount();
 }
 
+int PoolDict::GetTotalCount(EntityType type) const {
+    auto it = dict.find(type);
+    return it == dict.end() ? 0 : it->second.GetAvaiableCount() + it->second.GetUsedCount();
+}
+
 void PoolDict::LogTest(EntityType entityType) const {
     if (auto it = dict.find(entityType); it != dict.end()) it->second.LogTest();
 }

@@ -12,6 +12,8 @@ public:
     // An untagged entity, or one whose kind has no pool, is logged and left as it is.
     void ReleaseObject(Entity* obj);
     int GetAvaiableCount(EntityType type) const;
+    // Handed out plus available; 0 when the kind has no pool.
+    int GetTotalCount(EntityType type) const;
     void LogTest(EntityType entityType) const;
 
 private:
