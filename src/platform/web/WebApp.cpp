@@ -1,0 +1,183 @@
+#include "platform/web/WebApp.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "platform/AudioDevice.h"
+#include "platform/HttpClient.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebHttp.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebPrefs.h"
+#include "scenes/BattleScene.h"
+#include "scenes/art/ProceduralArt.h"
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <emscripten.h>
+#include <fstream>
+#include <optional>
+
+WebApp* WebApp::Instance = nullptr;
+
+namespace {
+constexpr float LongestStep = 0.1f;   // a stalled tab does not jump the game ahead
+// Android counts a CSS pixel of a phone's page as one density-independent pixel: 160 dpi.
+constexpr float DpiPerPixelRatio = 160;
+constexpr const char* SettingsFile = "/settings.json";
+
+// A whole-string number, or nothing.
+std::optional<double> ParseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0) return std::nullopt;
+    return v;
+}
+
+// ?name=number in the URL overrides a setting, as --name does on the desktop.
+void OverrideNumber(const char* name, float& target) {
+    const auto text = WebPage::QueryParam(name);
+    if (!text) return;
+    const auto v = ParseNumber(*text);
+    if (!v) {
+        Log::Error(std::string("?") + name + "=" + *text + " is not a number; it is ignored");
+        return;
+    }
+    target = static_cast<float>(*v);
+}
+
+// Consecutive moves between frames only matter where they end.
+void QueueMoveMerged(Engine& engine, Vector2 pos) {
+    if (!engine.inputQueue.empty() && engine.inputQueue.back().kind == Engine::InputEvent::Move) {
+        engine.inputQueue.back().pos = pos;
+        return;
+    }
+    Input::QueueMove(pos);
+}
+}  // namespace
+
+void WebApp::LoadSettings() {
+    Settings s;
+    if (const auto text = WebPage::SettingsText()) {
+        // Checked here first: this build does not catch exceptions, and a bad file must
+        // still leave a clear line and the defaults.
+        if (!Json::accept(*text)) {
+            Log::Error("settings.json is not valid JSON; the defaults are used");
+        } else {
+            std::ofstream(SettingsFile, std::ios::binary) << *text;
+            s = Settings::Load(SettingsFile);
+        }
+    }
+    if (auto endpoint = WebPage::QueryParam("telemetry-endpoint")) s.telemetryEndpoint = *endpoint;
+    OverrideNumber("ads-load-seconds", s.ads.loadSeconds);
+    OverrideNumber("ads-fill-rate", s.ads.fillRate);
+    OverrideNumber("ads-video-seconds", s.ads.videoSeconds);
+    Settings::Install(std::move(s));
+}
+
+WebApp::WebApp() {
+    Instance = this;
+    Log::SetSink(&log);
+    LoadSettings();
+
+    const auto seedText = WebPage::QueryParam("seed");
+    const auto seed = seedText ? ParseSeed(*seedText) : std::nullopt;
+    if (seedText && !seed) Log::Error("?seed=" + *seedText + " is not a whole number; a random seed is used");
+    if (seed) Random::Seed(*seed);
+    else Random::SeedFromEntropy();
+
+    Prefs::Install(WebPrefs::Open());
+    HttpClient::Install(std::make_unique<WebHttp>());
+    WebPage::InstallUrlOpener();
+
+    engine = std::make_unique<Engine>();
+    const WebPage::CanvasSize size = WebPage::FitCanvas();
+    Screen::SetSize(size.width, size.height);
+    Screen::SetDpi(DpiPerPixelRatio * size.pixelRatio);
+
+    ProceduralArt::RegisterAll();
+    WebCanvas::MakeDigitSprites();
+    audio = std::make_unique<WebAudio>();
+    AudioDevice::Install(audio.get());
+
+    RegisterScenes(*engine);
+    engine->LoadSceneNow("Boot");
+    WebPage::Start();
+    lastFrameMs = emscripten_get_now();
+}
+
+WebApp::~WebApp() {
+    AudioDevice::Install(nullptr);
+    Log::SetSink(nullptr);
+    if (Instance == this) Instance = nullptr;
+}
+
+void WebApp::Frame() {
+    const double start = emscripten_get_now();
+    const double interval = start - lastFrameMs;
+    lastFrameMs = start;
+    const float realDt = static_cast<float>(interval / 1000);
+    engine->Step(std::min(realDt, LongestStep), realDt);
+    const double stepped = emscripten_get_now();
+    Draw();
+    const double end = emscripten_get_now();
+
+    FrameStats& s = stats;
+    if (s.frames > 0) s.maxInterval = std::max(s.maxInterval, interval);
+    ++s.frames;
+    s.maxStep = std::max(s.maxStep, stepped - start);
+    s.maxDraw = std::max(s.maxDraw, end - stepped);
+    s.maxWork = std::max(s.maxWork, end - start);
+    s.totalWork += end - start;
+    s.maxCommands = std::max(s.maxCommands, canvas.LastCommandCount());
+}
+
+void WebApp::Draw() {
+    canvas.Render(*engine);
+    const bool showsBoard = engine->ActiveSceneName() == BattleSceneName;
+    WebPage::FrameDrawn(showsBoard && !drawnBoard);
+    drawnBoard = drawnBoard || showsBoard;
+}
+
+void WebApp::Resized() {
+    const WebPage::CanvasSize size = WebPage::FitCanvas();
+    if (size.width <= 0 || size.height <= 0) return;
+    Screen::SetSize(size.width, size.height);
+    Screen::SetDpi(DpiPerPixelRatio * size.pixelRatio);
+    // Resizing the canvas cleared it: draw at once rather than show a blank frame.
+    canvas.Render(*engine);
+}
+
+void WebApp::SetHidden(bool nowHidden) {
+    if (nowHidden == hidden) return;
+    hidden = nowHidden;
+    WebAudio::SetSuspended(hidden);
+    engine->SendApplicationPause(hidden);
+}
+
+void WebApp::Pointer(PointerKind kind, float x, float y) {
+    const Vector2 p{x, y};
+    switch (kind) {
+    case PointerKind::Press: Input::QueuePress(p); break;
+    case PointerKind::Move: QueueMoveMerged(*engine, p); break;
+    case PointerKind::Release: Input::QueueRelease(p); break;
+    }
+}
+
+void WebApp::Back() { Input::QueueBack(); }
+
+void WebApp::FontsArrived() { WebCanvas::MakeDigitSprites(); }

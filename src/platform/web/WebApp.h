@@ -1,0 +1,54 @@
+// The game in the page: the same set-up as the desktop app (settings, seed, preference store,
+// engine, scenes "Boot" then "Battle") and a frame on every animation frame of the browser.
+#pragma once
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebLog.h"
+#include <cstdint>
+#include <memory>
+
+class Engine;
+class WebAudio;
+
+class WebApp {
+public:
+    static WebApp* Instance;
+
+    // Timings of the frames since the last reset, in milliseconds: `work` is our step and
+    // draw, `interval` the time between two animation frames.
+    struct FrameStats {
+        uint64_t frames = 0;
+        double maxWork = 0, totalWork = 0, maxStep = 0, maxDraw = 0, maxInterval = 0;
+        int maxCommands = 0;
+    };
+
+    WebApp();
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    void Frame();
+    void Resized();
+    void SetHidden(bool hidden);
+    enum class PointerKind { Press = 0, Move = 1, Release = 2 };
+    // Canvas pixels, origin bottom-left.
+    void Pointer(PointerKind kind, float x, float y);
+    void Back();
+    void FontsArrived();
+
+    Engine& GetEngine() { return *engine; }
+    const WebLog& GetLog() const { return log; }
+    FrameStats& Stats() { return stats; }
+
+private:
+    void LoadSettings();
+    void Draw();
+
+    WebLog log;
+    std::unique_ptr<Engine> engine;
+    WebCanvas canvas;
+    std::unique_ptr<WebAudio> audio;
+    FrameStats stats;
+    double lastFrameMs = 0;
+    bool hidden = false;
+    bool drawnBoard = false;
+};

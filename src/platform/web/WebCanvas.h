@@ -1,0 +1,39 @@
+// Draws the engine's scene on the page's canvas with its 2D context. Each frame the draw list
+// is packed into one float buffer that the page's drawing code (js/canvas.js) walks in a
+// single call; sprite pictures and texts cross over once, when they first appear or change.
+#pragma once
+#include "engine/render/RenderList.h"
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Engine;
+struct Sprite;
+
+class WebCanvas {
+public:
+    // Floats per packed command; js/canvas.js reads the same layout.
+    static constexpr int Stride = 44;
+
+    void Render(const Engine& engine);
+    // Replaces the digit sprites' placeholders with glyphs of the game's font, drawn by the
+    // canvas; again whenever the font arrives late.
+    static void MakeDigitSprites();
+    int LastCommandCount() const { return static_cast<int>(packed.size() / Stride); }
+
+private:
+    struct Uploaded {
+        int id;
+        uint32_t version;
+    };
+    int SpriteId(const Sprite* sprite);
+    int TextId(const std::string& text);
+    void Pack(const DrawCommand& c);
+
+    RenderList list;
+    std::vector<float> packed;
+    std::unordered_map<const Sprite*, Uploaded> sprites;
+    std::unordered_map<std::string, int> texts;
+    int nextSpriteId = 0;
+};

@@ -1,0 +1,51 @@
+#include "platform/web/WebPage.h"
+#include "platform/OpenUrl.h"
+#include <cstdlib>
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(char*, tv_page_query, (const char* name), {
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return v === null ? 0 : stringToNewUTF8(v);
+});
+EM_JS(char*, tv_page_settings, (), {
+    const t = Module.tvPage.settingsText;
+    return typeof t === 'string' ? stringToNewUTF8(t) : 0;
+});
+EM_JS(void, tv_page_fit_canvas, (int* width, int* height, float* ratio), {
+    const s = Module.tvPage.fitCanvas();
+    HEAP32[width >> 2] = s.width;
+    HEAP32[height >> 2] = s.height;
+    HEAPF32[ratio >> 2] = s.ratio;
+});
+EM_JS(void, tv_page_start, (), { Module.tvPage.start(); });
+EM_JS(void, tv_page_frame_drawn, (int showsBoard), { Module.tvPage.frameDrawn(!!showsBoard); });
+EM_JS(void, tv_page_open_url, (const char* url), { Module.tvPage.openUrl(UTF8ToString(url)); });
+// clang-format on
+
+namespace {
+std::optional<std::string> Take(char* p) {
+    if (!p) return std::nullopt;
+    std::string s(p);
+    std::free(p);
+    return s;
+}
+}  // namespace
+
+std::optional<std::string> WebPage::QueryParam(const std::string& name) { return Take(tv_page_query(name.c_str())); }
+
+std::optional<std::string> WebPage::SettingsText() { return Take(tv_page_settings()); }
+
+WebPage::CanvasSize WebPage::FitCanvas() {
+    CanvasSize s{0, 0, 1};
+    tv_page_fit_canvas(&s.width, &s.height, &s.pixelRatio);
+    return s;
+}
+
+void WebPage::Start() { tv_page_start(); }
+
+void WebPage::FrameDrawn(bool showsBoard) { tv_page_frame_drawn(showsBoard ? 1 : 0); }
+
+void WebPage::InstallUrlOpener() {
+    OpenUrl::SetHandler([](const std::string& url) { tv_page_open_url(url.c_str()); });
+}

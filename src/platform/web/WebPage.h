@@ -1,0 +1,27 @@
+// What the game asks of the page around it: the URL's query, the optional settings.json served
+// beside it, the canvas size, the first drawn frame, and opening links (js/page.js).
+#pragma once
+#include <optional>
+#include <string>
+
+class WebPage {
+public:
+    // The value of ?name=… in the page's URL, when given.
+    static std::optional<std::string> QueryParam(const std::string& name);
+    // The text of settings.json fetched beside the page before start, when there was one.
+    static std::optional<std::string> SettingsText();
+
+    struct CanvasSize {
+        int width, height;    // drawing-buffer pixels
+        float pixelRatio;     // device pixels per CSS pixel
+    };
+    // Sizes the canvas to its place on the page and returns the result.
+    static CanvasSize FitCanvas();
+
+    // Starts the page's input, visibility and resize handlers.
+    static void Start();
+    // A frame was drawn; `showsBoard` once the game scene is up.
+    static void FrameDrawn(bool showsBoard);
+    // Links open in a new tab (a store link opens the store app on a phone).
+    static void InstallUrlOpener();
+};

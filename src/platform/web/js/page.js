@@ -1,0 +1,225 @@
+// The page around the game: the canvas's size inside the safe areas, pointer and touch input
+// (the first finger is button 0), Escape and the browser's back action as the back key, the
+// page's visibility as the app's pause, settings.json and the font before start, and the
+// read-only hook window.tessavoy that tests use.
+Module.tvPage = (function () {
+  'use strict';
+  const MAX_ASPECT = 0.75;        // wider than 3:4, the game stands in a portrait column
+  const MAX_PIXEL_RATIO = 3;
+  const FONT_WAIT_MS = 1000;      // then start with a fallback font and swap when it arrives
+  const GUARD = 'tessavoy-back';
+
+  const page = { settingsText: null };
+  let canvas = null;
+  let attached = false;
+  let activePointer = null;
+  let resizeQueued = false;
+  let firstFrame = false;
+  const times = { firstFrameMs: null, firstBoardFrameMs: null };
+
+  function element() { return Module.canvas || document.getElementById('game'); }
+
+  function say(text) {
+    const m = document.getElementById('message');
+    if (!m) return;
+    m.textContent = text;
+    m.hidden = !text;
+  }
+
+  // Sizes the canvas to the stage (the screen less its safe areas) and returns the size of its
+  // drawing buffer in device pixels.
+  page.fitCanvas = function () {
+    canvas = element();
+    const stage = canvas.parentElement.getBoundingClientRect();
+    const h = Math.max(1, Math.floor(stage.height));
+    const w = Math.max(1, Math.floor(Math.min(stage.width, stage.height * MAX_ASPECT)));
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    const ratio = Math.min(MAX_PIXEL_RATIO, window.devicePixelRatio || 1);
+    const pw = Math.round(w * ratio), ph = Math.round(h * ratio);
+    if (canvas.width !== pw) canvas.width = pw;
+    if (canvas.height !== ph) canvas.height = ph;
+    if (!attached) {
+      Module.tvCanvas.attach(canvas);
+      attached = true;
+    }
+    return { width: pw, height: ph, ratio: ratio };
+  };
+
+  // Canvas pixels with the origin bottom-left, as the engine reads the pointer.
+  function pointerAt(e) {
+    const r = canvas.getBoundingClientRect();
+    const x = (e.clientX - r.left) * canvas.width / r.width;
+    const y = (e.clientY - r.top) * canvas.height / r.height;
+    return [x, canvas.height - y];
+  }
+
+  function pointer(kind, e) {
+    const p = pointerAt(e);
+    Module._tv_pointer(kind, p[0], p[1]);
+  }
+
+  function onPointerDown(e) {
+    Module.tvAudio.unlock();
+    e.preventDefault();
+    if (activePointer !== null) return;
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    activePointer = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* capture is a nicety */ }
+    pointer(0, e);
+  }
+
+  function onPointerMove(e) {
+    if (e.pointerId === activePointer || (activePointer === null && e.pointerType === 'mouse')) pointer(1, e);
+  }
+
+  function onPointerEnd(e) {
+    if (e.pointerId !== activePointer) return;
+    activePointer = null;
+    pointer(2, e);
+  }
+
+  function guardBack() {
+    try { history.pushState({ tessavoy: GUARD }, ''); } catch (err) { /* history is a nicety */ }
+  }
+
+  function onPopState(e) {
+    if (e.state && e.state.tessavoy === GUARD) return;
+    Module._tv_back();
+    guardBack();
+  }
+
+  function onKeyDown(e) {
+    Module.tvAudio.unlock();
+    if (e.key !== 'Escape' || e.repeat) return;
+    e.preventDefault();
+    Module._tv_back();
+  }
+
+  function queueResize() {
+    if (resizeQueued) return;
+    resizeQueued = true;
+    requestAnimationFrame(function () {
+      resizeQueued = false;
+      Module._tv_resized();
+    });
+  }
+
+  function hidden(value) { Module._tv_hidden(value ? 1 : 0); }
+
+  page.start = function () {
+    canvas.addEventListener('pointerdown', onPointerDown);
+    canvas.addEventListener('pointermove', onPointerMove);
+    canvas.addEventListener('pointerup', onPointerEnd);
+    canvas.addEventListener('pointercancel', onPointerEnd);
+    canvas.addEventListener('lostpointercapture', onPointerEnd);
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // Browsers that pan or zoom despite touch-action.
+    const stop = function (e) { e.preventDefault(); };
+    document.addEventListener('touchmove', stop, { passive: false });
+    document.addEventListener('gesturestart', stop);
+    document.addEventListener('dblclick', stop);
+    window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('popstate', onPopState);
+    if (!(history.state && history.state.tessavoy === GUARD)) guardBack();
+    // Closing or reloading the tab: the unfinished game is written first, and nothing after
+    // that may take it back until the page is shown again.
+    let leaving = false;
+    document.addEventListener('visibilitychange', function () {
+      if (!leaving) hidden(document.visibilityState === 'hidden');
+    });
+    window.addEventListener('pagehide', function () {
+      leaving = true;
+      hidden(true);
+    });
+    window.addEventListener('pageshow', function (e) {
+      leaving = false;
+      if (e.persisted && document.visibilityState === 'visible') hidden(false);
+    });
+    window.addEventListener('resize', queueResize);
+    if (typeof ResizeObserver === 'function') new ResizeObserver(queueResize).observe(canvas.parentElement);
+  };
+
+  page.frameDrawn = function (showsBoard) {
+    if (!firstFrame) {
+      firstFrame = true;
+      times.firstFrameMs = performance.now();
+      say('');
+    }
+    if (showsBoard) times.firstBoardFrameMs = performance.now();
+  };
+
+  page.openUrl = function (url) {
+    try { window.open(url, '_blank', 'noopener'); } catch (err) { /* a blocked pop-up is no error of the game */ }
+  };
+
+  // --- before start: settings.json and the font, fetched while the game's code loads ---
+  const settings = fetch('settings.json', { cache: 'no-cache' }).then(function (r) {
+    return r.ok ? r.text() : null;
+  }).then(function (text) { page.settingsText = text; }, function () {});
+
+  let fontsLate = false, started = false;
+  const fonts = document.fonts && document.fonts.load
+    ? Promise.all([document.fonts.load('bold 100px "Tessavoy Sans"'), document.fonts.load('100px "Tessavoy Sans"')])
+    : Promise.resolve();
+  fonts.then(function () {
+    if (!fontsLate || !started) return;
+    Module.tvCanvas.fontsChanged();
+    Module._tv_fonts_arrived();
+  }, function () {});
+
+  function waitFor(name, promise, limitMs) {
+    addRunDependency(name);
+    let done = false;
+    const finish = function () {
+      if (done) return;
+      done = true;
+      removeRunDependency(name);
+    };
+    promise.then(finish, finish);
+    if (limitMs) setTimeout(function () { if (!done) fontsLate = true; finish(); }, limitMs);
+  }
+
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    waitFor('tessavoy-settings', settings, 0);
+    waitFor('tessavoy-fonts', fonts, FONT_WAIT_MS);
+  });
+  Module.onRuntimeInitialized = function () { started = true; };
+  Module.onAbort = function (what) { say('The game stopped: ' + what + '. Reload the page to play again.'); };
+
+  // --- the tests' read-only hook ---
+  function ask(fn, arg1, arg2) {
+    if (!started) return null;
+    const p = typeof arg1 === 'string' ? withCString(arg1, fn) : fn(arg1, arg2);
+    return JSON.parse(UTF8ToString(p));
+  }
+
+  function withCString(text, fn) {
+    const size = lengthBytesUTF8(text) + 1;
+    const p = _malloc(size);
+    stringToUTF8(text, p, size);
+    try { return fn(p); } finally { _free(p); }
+  }
+
+  // Canvas pixels (top-left origin) to the page's CSS pixels, where a finger would touch.
+  function onPage(p) {
+    if (!p) return p;
+    const r = canvas.getBoundingClientRect();
+    const out = { x: r.left + p.x * r.width / canvas.width, y: r.top + p.y * r.height / canvas.height };
+    if ('active' in p) out.active = p.active;
+    return out;
+  }
+
+  const hook = {
+    // performance.now() when the first frame, and the first frame of the board, were drawn.
+    get firstFrameMs() { return times.firstFrameMs; },
+    get firstBoardFrameMs() { return times.firstBoardFrameMs; },
+    board: function () { return ask(Module._tv_hook_board); },
+    cell: function (row, col) { return onPage(ask(Module._tv_hook_cell, row, col)); },
+    element: function (name) { return onPage(ask(Module._tv_hook_element, name)); },
+    frames: function (reset) { return ask(Module._tv_hook_frames, reset ? 1 : 0); },
+    log: function () { return ask(Module._tv_hook_log); },
+  };
+  Object.defineProperty(window, 'tessavoy', { value: Object.freeze(hook), configurable: false, writable: false });
+  return page;
+})();

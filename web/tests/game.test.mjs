@@ -1,0 +1,107 @@
+// A game in the browser: the tutorial, a chain dragged with a finger and merged, the game kept
+// when the page is hidden, and the same board after a reload.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFileSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { startServer, siteDir } from './support/server.mjs';
+import {
+  launch, phonePage, waitForBoard, touchDrag, touchTap, longestChain, setVisibility, storedRecord, frames,
+} from './support/browser.mjs';
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// What the browser fetched for the page, in bytes as served (no compression here).
+async function transferSizes(page) {
+  return page.evaluate(() => {
+    const sizes = {};
+    const nav = performance.getEntriesByType('navigation')[0];
+    sizes.html = nav.decodedBodySize;
+    for (const r of performance.getEntriesByType('resource')) sizes[new URL(r.name).pathname.slice(1)] = r.decodedBodySize;
+    return sizes;
+  });
+}
+
+function boardFromRecord(record) {
+  const cells = [...Array(5)].map(() => Array(5).fill(0));
+  for (const b of record.blocks) cells[b.row][b.col] = b.curNumber;
+  return cells;
+}
+
+test('a chain merges, the game is kept while hidden and comes back after a reload', async (t) => {
+  const { page, problems } = await phonePage(browser, 390, 844);
+  const figures = {};
+  await page.goto(`${server.url}?seed=1`);
+  let board = await waitForBoard(page);
+  figures.firstFrameMs = await page.evaluate(() => window.tessavoy.firstFrameMs);
+  figures.firstBoardFrameMs = await page.evaluate(() => window.tessavoy.firstBoardFrameMs);
+  figures.bytes = await transferSizes(page);
+
+  await t.test('the tutorial opens on the first play and closes with a tap', async () => {
+    const close = await page.evaluate(() => window.tessavoy.element('TutorialCloseButton'));
+    assert.equal(close.active, true);
+    await touchTap(page, close);
+    await page.waitForFunction(() => !window.tessavoy.element('TutorialCloseButton').active);
+  });
+
+  let chain, merged;
+  await t.test('a finger drags a chain of equal blocks and they merge', async () => {
+    chain = longestChain(board.cells);
+    assert.ok(chain.length >= 2, `the seeded board has a chain: ${JSON.stringify(board.cells)}`);
+    const points = await page.evaluate((cells) => cells.map(([r, c]) => window.tessavoy.cell(r, c)), chain);
+    await page.evaluate(() => window.tessavoy.frames(true));
+    await touchDrag(page, points);
+    await page.waitForFunction((n) => {
+      const b = window.tessavoy.board();
+      return b.score === n && b.state === 'WaittingInput';
+    }, chain.length, { timeout: 10000 });
+    await frames(page, 3);
+    figures.dragAndMerge = await page.evaluate(() => window.tessavoy.frames(false));
+    merged = await page.evaluate(() => window.tessavoy.board());
+    assert.notDeepEqual(merged.cells, board.cells);
+  });
+
+  await t.test('hiding the page writes the game to local storage; showing it clears the copy', async () => {
+    assert.equal(await storedRecord(page), null, 'nothing is written while the game is in front');
+    await setVisibility(page, 'hidden');
+    const record = await storedRecord(page);
+    assert.ok(record, 'a saved game after hiding');
+    assert.equal(record.score, chain.length);
+    assert.deepEqual(boardFromRecord(record), merged.cells);
+    await setVisibility(page, 'visible');
+    assert.equal(await storedRecord(page), null);
+  });
+
+  await t.test('a reload brings back the same board and score', async () => {
+    await page.reload();
+    const again = await waitForBoard(page);
+    assert.deepEqual(again.cells, merged.cells);
+    assert.equal(again.score, merged.score);
+    const tutorial = await page.evaluate(() => window.tessavoy.element('TutorialCloseButton'));
+    assert.equal(tutorial.active, false, 'the tutorial opens on the first play only');
+  });
+
+  assert.deepEqual(problems, []);
+  const log = await page.evaluate(() => window.tessavoy.log());
+  assert.deepEqual(log.filter((l) => l.level === 'error'), []);
+
+  const gameBytes = figures.bytes.html + figures.bytes['tessavoy.js'] + figures.bytes['tessavoy.wasm'];
+  t.diagnostic(`page transfer (html + js + wasm): ${gameBytes} bytes; with fonts and settings: ` +
+    `${Object.values(figures.bytes).reduce((a, b) => a + b, 0)} bytes`);
+  t.diagnostic(`navigation to first drawn frame: ${figures.firstFrameMs.toFixed(0)} ms; to the board: ` +
+    `${figures.firstBoardFrameMs.toFixed(0)} ms`);
+  t.diagnostic(`drag and merge over ${figures.dragAndMerge.frames} frames: longest frame of game work ` +
+    `${figures.dragAndMerge.maxWorkMs.toFixed(1)} ms (step ${figures.dragAndMerge.maxStepMs.toFixed(1)}, ` +
+    `draw ${figures.dragAndMerge.maxDrawMs.toFixed(1)}), longest gap between frames ${figures.dragAndMerge.maxIntervalMs.toFixed(1)} ms`);
+  const out = path.resolve(siteDir, '..');
+  mkdirSync(out, { recursive: true });
+  writeFileSync(path.join(out, 'web-figures.json'), JSON.stringify({ ...figures, gameBytes }, null, 2));
+});
