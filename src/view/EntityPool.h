@@ -3,7 +3,7 @@
 #pragma once
 #include "view/EntityType.h"
 #include "view/PoolData.h"
-#include <list>
+#include <vector>
 
 class Entity;
 
@@ -26,7 +26,9 @@ public:
 private:
     EntityTemplate prefObj;
     EntityType entityType;
-    std::list<Entity*> avaiables;   // all inactive
-    std::list<Entity*> useds;
+    // Vectors rather than linked lists: the same order and the same last-in-first-out use,
+    // and once the pool has grown to its working size no move allocates.
+    std::vector<Entity*> avaiables;   // all inactive
+    std::vector<Entity*> useds;
     Entity* defParent;
 };
