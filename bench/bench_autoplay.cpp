@@ -80,10 +80,12 @@ void BM_AllocationsPerMove(benchmark::State& state) {
         const int warmup = 200, measured = 1000;
         while (done < warmup + measured) {
             const uint64_t before = allocations.load();
+            const uint64_t loads = g.engine->SceneLoadCount();
             g.Frame();
             const uint64_t used = allocations.load() - before;
             const int now = moves();
-            const bool sceneLoad = now < last;   // a restart begins a new game scene
+            // A restart builds a new game scene: that is start-up, not a move.
+            const bool sceneLoad = g.engine->SceneLoadCount() != loads;
             if (!sceneLoad && done >= warmup) counted += used;
             if (now > last) done += now - last;
             last = now;

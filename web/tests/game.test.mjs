@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync, mkdirSync } from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { startServer, siteDir } from './support/server.mjs';
 import {
@@ -104,4 +105,69 @@ test('a chain merges, the game is kept while hidden and comes back after a reloa
   const out = path.resolve(siteDir, '..');
   mkdirSync(out, { recursive: true });
   writeFileSync(path.join(out, 'web-figures.json'), JSON.stringify({ ...figures, gameBytes }, null, 2));
+});
+
+// A stand-in for the realtime database on 127.0.0.1: answers the browser's CORS preflight and
+// keeps every request it gets.
+function startTelemetrySink() {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    let body = '';
+    req.on('data', (chunk) => { body += chunk; });
+    req.on('end', () => {
+      res.setHeader('Access-Control-Allow-Origin', '*');
+      res.setHeader('Access-Control-Allow-Headers', 'Content-Type, X-HTTP-Method-Override');
+      res.setHeader('Access-Control-Allow-Methods', 'POST, GET, OPTIONS');
+      if (req.method === 'OPTIONS') return res.writeHead(204).end();
+      requests.push({ method: req.method, url: req.url, headers: req.headers, body });
+      res.writeHead(200, { 'Content-Type': 'application/json' }).end('{}');
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/db`, requests, stop: () => new Promise((done) => server.close(done)),
+  })));
+}
+
+// No two neighbours equal but the pair of 16s in the top row's left corner: merging them ends
+// the game, whatever falls into the emptied cell.
+function lastMoveRecord() {
+  const blocks = [];
+  for (let row = 0; row < 5; ++row) {
+    for (let col = 0; col < 5; ++col) {
+      const top = row === 4 && col < 2;
+      blocks.push({ row, col, hasCoin: false, curNumber: top ? 16 : 2 ** (6 + ((row * 2 + col) % 5)) });
+    }
+  }
+  return { score: 0, itemPrice: 25, didUseContinue: true, blocks };
+}
+
+test('the score report of an ended game goes out through fetch', async () => {
+  const sink = await startTelemetrySink();
+  try {
+    const { page, context, problems } = await phonePage(browser, 390, 844);
+    await context.addInitScript((record) => {
+      localStorage.setItem('tessavoy:Setting_KeyPlayCount', '5');
+      localStorage.setItem('tessavoy:Setting_KeySavedGameData', JSON.stringify(JSON.stringify(record)));
+    }, lastMoveRecord());
+    await page.goto(`${server.url}?seed=5&telemetry-endpoint=${encodeURIComponent(sink.url)}`);
+    const board = await waitForBoard(page);
+    assert.deepEqual(longestChain(board.cells).length, 2, JSON.stringify(board.cells));
+    const points = await page.evaluate(() => [window.tessavoy.cell(4, 0), window.tessavoy.cell(4, 1)]);
+    await touchDrag(page, points);
+    await page.waitForFunction(() => window.tessavoy.board().state === 'GameOver', null, { timeout: 15000 });
+    const deadline = Date.now() + 15000;
+    while (sink.requests.length === 0 && Date.now() < deadline) await frames(page, 10);
+    assert.equal(sink.requests.length, 1, JSON.stringify(await page.evaluate(() => window.tessavoy.log())));
+    const [report] = sink.requests;
+    assert.equal(report.method, 'POST');
+    assert.match(report.url, /^\/db\/Vorn\/[^/]+\/[^/]+\.json$/);
+    assert.equal(report.headers['x-http-method-override'], 'PATCH');
+    assert.equal(report.headers['content-type'], 'application/json');
+    const body = JSON.parse(report.body);
+    assert.equal(body._p1, '2-1', report.body);   // two points, in a game that was continued
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    await sink.stop();
+  }
 });
