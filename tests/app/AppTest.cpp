@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Run {
+struct RunResult {
     int status = -1;
     std::string out, err;
 };
@@ -37,10 +37,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Run Start(const std::string& args) {
+    RunResult Start(const std::string& args) {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         const std::string cmd = Quote(TESSAVOY_BINARY) + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-        Run r;
+        RunResult r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         r.out = Slurp(out);
@@ -52,7 +52,7 @@ protected:
 }
 
 TEST_F(AppTest, HelpPrintsUsageAndSucceeds) {
-    const Run r = Start("--help");
+    const RunResult r = Start("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: tessavoy"), std::string::npos);
 }
@@ -62,14 +62,14 @@ TEST_F(AppTest, BadArgumentsPrintUsageAndExitWithTwo) {
                            "--size big", "--seconds -1", "--games 3", "--screenshot shot.jpg", "--ads-fill-rate 2",
                            "--autoplay --script x.txt"};
     for (const char* args : cases) {
-        const Run r = Start(args);
+        const RunResult r = Start(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage: tessavoy"), std::string::npos) << args;
     }
 }
 
 TEST_F(AppTest, HeadlessRunLoadsBattleAndCreatesTheStore) {
-    const Run r = Start("--headless --frames 120 --seed 1 --data-dir " + Quote(dir.string()));
+    const RunResult r = Start("--headless --frames 120 --seed 1 --data-dir " + Quote(dir.string()));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Scene loaded: Battle"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
@@ -77,7 +77,7 @@ TEST_F(AppTest, HeadlessRunLoadsBattleAndCreatesTheStore) {
 
 TEST_F(AppTest, ScriptWithAnUnknownCommandStopsBeforeItRuns) {
     std::ofstream(dir / "s.txt") << "frames 2\nfly away\n";
-    const Run r = Start("--headless --data-dir " + Quote(dir.string()) + " --script " + Quote((dir / "s.txt").string()));
+    const RunResult r = Start("--headless --data-dir " + Quote(dir.string()) + " --script " + Quote((dir / "s.txt").string()));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("s.txt:2: unknown command 'fly'"), std::string::npos) << r.err;
 }
