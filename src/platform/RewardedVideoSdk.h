@@ -32,6 +32,8 @@ public:
     virtual bool IsLoaded() const = 0;
     // Plays the loaded video full screen; nothing when none is loaded.
     virtual void Show() = 0;
+    // A video covers the screen (until its close control is used).
+    virtual bool IsShowing() const = 0;
     // Advances loads and playback and delivers the callbacks that are due.
     virtual void Update() = 0;
 

@@ -23,6 +23,7 @@ public:
     void Load(const std::string& unitId, const AdRequest& request = {}) override;
     bool IsLoaded() const override { return state == State::Ready; }
     void Show() override;
+    bool IsShowing() const override { return state == State::Showing; }
     void Update() override;
 
     // The player's close control: ends the video now. A video that has already played to the

@@ -93,6 +93,11 @@ bool AdCtrl::IsRewardedVideoAvaiable() const {
     return sdk && sdk->IsLoaded();
 }
 
+bool AdCtrl::IsShowingRewardVideo() const {
+    const RewardedVideoSdk* sdk = RewardedVideoSdk::Current();
+    return sdk && sdk->IsShowing();
+}
+
 void AdCtrl::ShowRewardVideo(bool _isAutoLoadRewardAfterClose) {
     isAutoLoadRewardAfterClose = _isAutoLoadRewardAfterClose;
     if (!IsRewardedVideoAvaiable()) return;

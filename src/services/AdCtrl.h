@@ -23,6 +23,8 @@ public:
     bool IsRewardedVideoAvaiable() const;
     // Shows the loaded video, if any; the flag decides whether its close loads the next one.
     void ShowRewardVideo(bool _isAutoLoadRewardAfterClose);
+    // A video covers the screen: the game should leave the back key to it.
+    bool IsShowingRewardVideo() const;
     static AdRequest CreateAdRequest() { return {}; }
 
     // The SDK's callbacks; the reward's own type and amount are not used.

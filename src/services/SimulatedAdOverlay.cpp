@@ -102,7 +102,7 @@ void SimulatedAdOverlay::Open(float videoSeconds, std::function<void()> close) {
     lifetime->owner = this;
     BuildBackdrop(root);
     AddText("AdVideoLabel", root, {0, 160}, 200, "Video");
-    countdown = AddText(CountdownName, root, {0, -60}, 120, CountdownText(videoSeconds));
+    countdown = AddText(CountdownName, root, {0, -80}, 96, CountdownText(videoSeconds));
     BuildCloseButton(root, std::move(close));
     // A scene load while the video plays must not take the overlay (and its close) away.
     Engine::Current().DontDestroyOnLoad(root);

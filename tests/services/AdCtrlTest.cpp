@@ -132,6 +132,7 @@ TEST_F(AdCtrlTest, WatchedVideoRaisesEachEventOnceAndLoadsTheNextWithTheFlag) {
     ads->ShowRewardVideo(true);
     ASSERT_NE(engine.Find(SimulatedAdOverlay::RootName), nullptr);
     EXPECT_FALSE(ads->IsRewardedVideoAvaiable());
+    EXPECT_TRUE(ads->IsShowingRewardVideo());
 
     Seconds(4.9f);
     EXPECT_TRUE(listener->heard.empty());
@@ -143,6 +144,7 @@ TEST_F(AdCtrlTest, WatchedVideoRaisesEachEventOnceAndLoadsTheNextWithTheFlag) {
     Click(SimulatedAdOverlay::CloseButtonName);
     EXPECT_EQ(listener->heard, (Heard{"rewarded", "closed"}));
     EXPECT_EQ(ads->LoadRequestCount(), 2) << "the close starts the next load at once";
+    EXPECT_FALSE(ads->IsShowingRewardVideo());
     EXPECT_EQ(sdk->CurrentState(), SimulatedAdSdk::State::Loading);
     Step();
     EXPECT_EQ(engine.Find(SimulatedAdOverlay::RootName), nullptr);
