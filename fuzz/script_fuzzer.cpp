@@ -43,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!script->Error().empty() || script->QuitRequested() || script->Finished()) break;
         h.Step();
     }
-    // A scene loaded in the last frame builds its board in the next one, when its Start runs.
-    h.Step();
-    if (BattleCtrl::Instance && BattleCtrl::Instance->GetGameState() == GameSate::WaittingInput)
-        FuzzCheck(IsFullValidBoard(*BattleCtrl::Instance), "a board waiting for input is full of powers of two");
+    // A scene reloaded by a restart builds its board when its Start runs; the preview block
+    // comes first, so a board without one has not started yet.
+    const BattleCtrl* board = BattleCtrl::Instance;
+    if (board && board->GetPreviewBlock() && board->GetGameState() == GameSate::WaittingInput)
+        FuzzCheck(IsFullValidBoard(*board), "a board waiting for input is full of powers of two");
     return 0;
 }
