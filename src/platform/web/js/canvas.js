@@ -36,7 +36,7 @@ Module.tvCanvas = (function () {
     const c = newCanvas(w, h);
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4).slice();
     c.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
-    sprites[id] = { c: c, w: w, h: h, bl: bl, bb: bb, br: br, bt: bt, tints: new Map() };
+    sprites[id] = { c: c, pixels: pixels, w: w, h: h, bl: bl, bb: bb, br: br, bt: bt, tints: new Map() };
   }
 
   // The sprite's picture multiplied by the colour, as the desktop's colour modulation does.
@@ -50,14 +50,17 @@ Module.tvCanvas = (function () {
       s.tints.set(key, t);
       return t;
     }
+    // Pixel by pixel on the straight colours: compositing modes would also lighten the
+    // half-transparent edges.
+    const src = s.pixels, out = new Uint8ClampedArray(src.length);
+    for (let i = 0; i < src.length; i += 4) {
+      out[i] = src[i] * R / 255;
+      out[i + 1] = src[i + 1] * G / 255;
+      out[i + 2] = src[i + 2] * B / 255;
+      out[i + 3] = src[i + 3];
+    }
     t = newCanvas(s.w, s.h);
-    const x = t.getContext('2d');
-    x.drawImage(s.c, 0, 0);
-    x.globalCompositeOperation = 'multiply';
-    x.fillStyle = 'rgb(' + R + ',' + G + ',' + B + ')';
-    x.fillRect(0, 0, s.w, s.h);
-    x.globalCompositeOperation = 'destination-in';
-    x.drawImage(s.c, 0, 0);
+    t.getContext('2d').putImageData(new ImageData(out, s.w, s.h), 0, 0);
     s.tints.set(key, t);
     if (s.tints.size > MAX_TINTS) s.tints.delete(s.tints.keys().next().value);
     return t;

@@ -4,7 +4,9 @@
 // read-only hook window.tessavoy that tests use.
 Module.tvPage = (function () {
   'use strict';
-  const MAX_ASPECT = 0.75;        // wider than 3:4, the game stands in a portrait column
+  // The game is laid out for 9:16 and taller; a wider screen (a tablet, a desktop) shows it in
+  // a portrait column of that shape.
+  const MAX_ASPECT = 9 / 16;
   const MAX_PIXEL_RATIO = 3;
   const FONT_WAIT_MS = 1000;      // then start with a fallback font and swap when it arrives
   const GUARD = 'tessavoy-back';
