@@ -28,6 +28,7 @@ constexpr float FixedStep = 1.0f / 60;
 constexpr float LongestWindowStep = 0.1f;   // a stalled window does not jump the game ahead
 
 std::atomic<bool> interrupted{false};
+const auto processStart = std::chrono::steady_clock::now();
 void OnSignal(int) { interrupted = true; }
 
 Settings LoadSettings(const Options& o, const std::filesystem::path& dataDir) {
@@ -77,7 +78,13 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
         }
         engine.Step(dt, realDt);
         ++frames;
-        if (backend && !o.headless) backend->Render(engine);
+        if (backend && !o.headless) {
+            backend->Render(engine);
+            if (frames == 1) {
+                const auto ms = std::chrono::duration<double, std::milli>(clock::now() - processStart).count();
+                Log::Info("First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
+            }
+        }
         if (engine.QuitRequested()) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock.time + 1e-9 >= *o.seconds) break;
