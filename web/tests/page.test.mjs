@@ -125,3 +125,38 @@ test('a bad seed in the URL is reported and a random one used', async () => {
   assert.ok(log.some((l) => l.level === 'error' && l.text.includes('?seed=abc')), JSON.stringify(log));
   await context.close();
 });
+
+test('turned to landscape and back, the game keeps its shape and stays whole on the screen', async () => {
+  const { page, context, problems } = await phonePage(browser, 390, 844);
+  await page.goto(`${server.url}?seed=1`);
+  await waitForBoard(page);
+  const shape = () => page.evaluate(() => {
+    const c = document.getElementById('game'), r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [c.width, c.height],
+      cells: [window.tessavoy.cell(0, 0), window.tessavoy.cell(4, 4)] };
+  });
+  const before = await shape();
+  for (const [w, h] of [[844, 390], [390, 844]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await frames(page, 5);
+    const now = await shape();
+    assert.ok(Math.abs(now.width / now.height - before.width / before.height) < 0.01, JSON.stringify(now));
+    assert.ok(now.left >= 0 && now.top >= 0 && now.left + now.width <= w && now.top + now.height <= h, JSON.stringify(now));
+    assert.deepEqual(now.pixels, [Math.round(now.width), Math.round(now.height)]);
+    for (const cell of now.cells) assert.ok(cell.x > now.left && cell.x < now.left + now.width && cell.y > now.top && cell.y < now.top + now.height);
+  }
+  assert.deepEqual(await shape(), before);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a settings.json that is not JSON is reported and the game starts with the defaults', async () => {
+  const { page, context, problems } = await phonePage(browser, 390, 844);
+  await page.route('**/settings.json', (route) => route.fulfill({ status: 200, contentType: 'application/json', body: '{"telemetry": ' }));
+  await page.goto(`${server.url}?seed=6`);
+  await waitForBoard(page);
+  const log = await page.evaluate(() => window.tessavoy.log());
+  assert.ok(log.some((l) => l.level === 'error' && l.text.includes('settings.json is not valid JSON')), JSON.stringify(log));
+  assert.deepEqual(problems, []);
+  await context.close();
+});

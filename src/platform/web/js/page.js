@@ -29,12 +29,16 @@ Module.tvPage = (function () {
   }
 
   // Sizes the canvas to the stage (the screen less its safe areas) and returns the size of its
-  // drawing buffer in device pixels.
+  // drawing buffer in device pixels. The game fits its layout to the screen's shape once, at
+  // start, so later changes (a phone turned round) keep that shape and only scale it.
+  let aspect = 0;
   page.fitCanvas = function () {
     canvas = element();
     const stage = canvas.parentElement.getBoundingClientRect();
-    const h = Math.max(1, Math.floor(stage.height));
-    const w = Math.max(1, Math.floor(Math.min(stage.width, stage.height * MAX_ASPECT)));
+    const stageW = Math.max(1, stage.width), stageH = Math.max(1, stage.height);
+    if (!aspect) aspect = Math.min(stageW / stageH, MAX_ASPECT);
+    const fitW = Math.min(stageW, stageH * aspect);
+    const w = Math.max(1, Math.floor(fitW)), h = Math.max(1, Math.floor(fitW / aspect));
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     const ratio = Math.min(MAX_PIXEL_RATIO, window.devicePixelRatio || 1);
