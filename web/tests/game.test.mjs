@@ -40,6 +40,15 @@ function boardFromRecord(record) {
 test('a chain merges, the game is kept while hidden and comes back after a reload', async (t) => {
   const { page, problems } = await phonePage(browser, 390, 844);
   const figures = {};
+  // Counts the sounds the page starts, which headless Chromium plays to no speaker.
+  await page.addInitScript(() => {
+    window.soundsStarted = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      ++window.soundsStarted;
+      return start.apply(this, args);
+    };
+  });
   await page.goto(`${server.url}?seed=1`);
   let board = await waitForBoard(page);
   figures.firstFrameMs = await page.evaluate(() => window.tessavoy.firstFrameMs);
@@ -68,6 +77,8 @@ test('a chain merges, the game is kept while hidden and comes back after a reloa
     figures.dragAndMerge = await page.evaluate(() => window.tessavoy.frames(false));
     merged = await page.evaluate(() => window.tessavoy.board());
     assert.notDeepEqual(merged.cells, board.cells);
+    // A connect sound per block joined and the merge's pop, once the first touch unlocked audio.
+    assert.ok(await page.evaluate(() => window.soundsStarted) >= chain.length, 'the drag and the merge make sounds');
   });
 
   await t.test('hiding the page writes the game to local storage; showing it clears the copy', async () => {
