@@ -73,7 +73,7 @@ void BattleCtrl::PlayMergeSound() const {
 // Gravity toward row 0. The grid's references move only once the slides are over, so during
 // the slide it still shows the cells as they were.
 void BattleCtrl::ShiftBoard() {
-    pendingShift = BoardRules::GetShiftPlan(GetValueGrid());
+    BoardRules::GetShiftPlan(GetValueGrid(), pendingShift);
     if (pendingShift.IsStill()) {
         FillToEmpty();
         return;

@@ -92,6 +92,13 @@ DataGrid BoardRules::GenBoardData() {
 
 ShiftPlan BoardRules::GetShiftPlan(const ValueGrid& grid) {
     ShiftPlan plan;
+    GetShiftPlan(grid, plan);
+    return plan;
+}
+
+void BoardRules::GetShiftPlan(const ValueGrid& grid, ShiftPlan& plan) {
+    plan.moves.clear();
+    plan.refills.clear();
     std::array<int, ColNum> emptyInColumn{};
     for (int c = 0; c < ColNum; ++c) {
         int empty = 0;
@@ -108,7 +115,6 @@ ShiftPlan BoardRules::GetShiftPlan(const ValueGrid& grid) {
     for (int r = 0; r < RowNum; ++r)
         for (int c = 0; c < ColNum; ++c)
             if (r >= RowNum - emptyInColumn[c]) plan.refills.push_back({r, c});
-    return plan;
 }
 
 DataGrid BoardRules::RegroupForContinue(const DataGrid& board) {

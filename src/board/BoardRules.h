@@ -52,6 +52,8 @@ public:
     // Gravity toward row 0: each column keeps its order of blocks and ends with its blocks in
     // its lowest cells.
     static ShiftPlan GetShiftPlan(const ValueGrid& grid);
+    // The same into `plan`, reusing its storage: a settled game shifts without allocating.
+    static void GetShiftPlan(const ValueGrid& grid, ShiftPlan& plan);
     // Moves cell contents as the plan says; a moved-from cell becomes a value-initialised
     // (empty) cell. Works for any [row][col] grid: values, BlockData or block references.
     template <class Grid>

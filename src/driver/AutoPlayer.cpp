@@ -72,7 +72,7 @@ void AutoPlayer::ReportGame() {
 }
 
 void AutoPlayer::PlanChain() {
-    const auto chain = ChainFinder::Longest(BattleCtrl::Instance->GetValueGrid());
+    ChainFinder::Longest(BattleCtrl::Instance->GetValueGrid(), chain);
     if (chain.size() < 2) return;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         Vector2 p;

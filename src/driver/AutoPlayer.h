@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <ostream>
+#include <vector>
 
 class AutoPlayer : public Driver {
 public:
@@ -28,6 +29,7 @@ private:
     int gameBudget;
     std::ostream& out;
     std::deque<Step> steps;
+    std::vector<BlockCoor> chain;
     int gamesEnded = 0;
     uint64_t lastSceneLoad = 0;
     uint64_t gameStartFrame = 0;

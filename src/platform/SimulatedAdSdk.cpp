@@ -66,6 +66,7 @@ void SimulatedAdSdk::Update() {
     const double now = clock();
     FinishLoadIfDue(now);
     AdvanceVideo(now);
+    if (due.empty()) return;   // the usual frame: nothing to deliver, nothing allocated
     // A handler may load or show again; what it causes is delivered by a later Update.
     std::deque<Callback> delivering;
     delivering.swap(due);
