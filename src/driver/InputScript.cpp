@@ -5,11 +5,14 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace {
+constexpr double MaxFrameCount = 1e18;
+
 bool ReadNumbers(std::istringstream& in, int count, float& a, float& b) {
     float v[2] = {0, 0};
     for (int i = 0; i < count; ++i)
@@ -141,7 +144,8 @@ bool InputScript::RunCommand(const Command& c) {
         return true;
     case Command::Frames:
         if (c.a < 1) return false;
-        framesLeft = static_cast<uint64_t>(c.a) - 1;
+        // A count no run ever reaches waits for good; converted as it is it would overflow.
+        framesLeft = static_cast<uint64_t>(std::min(static_cast<double>(c.a), MaxFrameCount)) - 1;
         return true;
     case Command::Pause: Engine::Current().SendApplicationPause(true); return false;
     case Command::Resume: Engine::Current().SendApplicationPause(false); return false;

@@ -43,3 +43,12 @@ TEST(InputScript, MissingFileIsAClearError) {
     EXPECT_EQ(InputScript::Load("/nonexistent/dir/script.txt", error), nullptr);
     EXPECT_EQ(error, "cannot read script /nonexistent/dir/script.txt");
 }
+
+TEST(InputScript, AFrameCountBeyondAnyRunWaitsForGood) {
+    std::string error;
+    auto s = InputScript::Parse("frames 8e27\nquit\n", "t.txt", error);
+    ASSERT_TRUE(s) << error;
+    for (int i = 0; i < 1000; ++i) s->BeforeFrame();
+    EXPECT_FALSE(s->QuitRequested());
+    EXPECT_FALSE(s->Finished());
+}
