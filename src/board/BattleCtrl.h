@@ -113,6 +113,8 @@ protected:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    // The start-up layout runs again for the new shape.
+    void OnScreenResize(int width, int height) override;
 
 private:
     using BlockGrid = std::array<std::array<BlockCtrl*, ColNum>, RowNum>;

@@ -52,6 +52,10 @@ void BattleCtrl::GenBoard() {
         for (int c = 0; c < ColNum; ++c) GenBlock(r, c);
 }
 
+void BattleCtrl::OnScreenResize(int, int) {
+    if (previewBlock) AdjustLayoutByScreenSize();
+}
+
 // Single precision, each product and quotient left to right as the layout was tuned.
 void BattleCtrl::AdjustLayoutByScreenSize() {
     const Camera* camera = Camera::main();

@@ -37,6 +37,9 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
+    // The screen changed size (a window resized or turned); heard before the frame's updates,
+    // by every active component in creation order.
+    virtual void OnScreenResize(int width, int height) {}
 
 private:
     friend class Entity;

@@ -43,6 +43,7 @@ void Engine::Step(float dt, float realDt) {
     clock.realTime += realDt;
     ++clock.frameCount;
 
+    NotifyScreenResize();
     ApplyInput();
     uiEvents->Process();
     RunUpdates();
@@ -66,6 +67,19 @@ void Engine::ApplyInput() {
         if (ev.kind == InputEvent::Press && !pointer.held) { pointer.held = true; pointer.down = true; }
         if (ev.kind == InputEvent::Release && pointer.held) { pointer.held = false; pointer.up = true; }
         inputQueue.pop_front();
+    }
+}
+
+void Engine::NotifyScreenResize() {
+    if (notifiedWidth == screenWidth && notifiedHeight == screenHeight) return;
+    const bool first = notifiedWidth == 0;
+    notifiedWidth = screenWidth;
+    notifiedHeight = screenHeight;
+    if (first) return;   // the size a scene starts with is not a change
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->enabledNow && c->owner->hierarchyActive) c->OnScreenResize(screenWidth, screenHeight);
     }
 }
 

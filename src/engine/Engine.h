@@ -84,6 +84,7 @@ public:
     std::deque<InputEvent> inputQueue;
 
     int screenWidth = 540, screenHeight = 960;
+    int notifiedWidth = 0, notifiedHeight = 0;   // the size components last heard of
     float screenDpi = 160;
 
 private:
@@ -91,6 +92,7 @@ private:
     friend class Component;
     friend class Transform;
     void ApplyInput();
+    void NotifyScreenResize();
     void RunUpdates();
     void RunDelayedSounds();
     void DestroyMarked();

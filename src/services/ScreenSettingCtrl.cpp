@@ -17,6 +17,10 @@ float ScreenSettingCtrl::OrthographicSizeFor(int width, int height) {
     return DefaultSize;
 }
 
+void ScreenSettingCtrl::OnScreenResize(int width, int height) {
+    if (Camera* camera = Camera::main()) camera->orthographicSize = OrthographicSizeFor(width, height);
+}
+
 void ScreenSettingCtrl::Awake() {
     Camera* camera = Camera::main();
     if (!camera) {

@@ -10,4 +10,6 @@ public:
 
 protected:
     void Awake() override;
+    // A resized window is fitted again the same way, not stretched.
+    void OnScreenResize(int width, int height) override;
 };

@@ -16,6 +16,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnScreenResize(int width, int height) override { FitScreen(width, height); }
 
 private:
     int fittedWidth = 0, fittedHeight = 0;
