@@ -11,9 +11,10 @@ struct Path {
 };
 
 struct Search {
+    Search(const ValueGrid& g, int steps, int size) : grid(g), budget(steps), regionSize(size) {}
     const ValueGrid& grid;
     int budget;
-    int regionSize = 0;
+    int regionSize;
     std::array<std::array<bool, N>, N> used{};
     Path path, best;
 
@@ -67,8 +68,7 @@ void Longest(const ValueGrid& grid, std::vector<BlockCoor>& out, int budget) {
                 for (int j = 0; j < N; ++j) seen[i][j] = seen[i][j] || region[i][j];
             if (size < 2 || size < static_cast<int>(best.size)) continue;
             // Every cell of the region may start the longest path; share one budget per region.
-            Search s{grid, budget};
-            s.regionSize = size;
+            Search s(grid, budget, size);
             for (int sr = 0; sr < N && static_cast<int>(s.best.size) < size && s.budget > 0; ++sr)
                 for (int sc = 0; sc < N && static_cast<int>(s.best.size) < size && s.budget > 0; ++sc)
                     if (region[sr][sc]) s.Walk(sr, sc);

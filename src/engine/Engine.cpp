@@ -11,8 +11,10 @@ namespace {
 Engine* current = nullptr;
 }
 
-Engine::Engine() : tweens(std::make_unique<TweenManager>()), uiEvents(std::make_unique<EventSystem>()) {
-    assert(current == nullptr && "one engine at a time");
+// Engines nest: the newest is current until it is destroyed, then the one before it again.
+// The game has one; tests sometimes hold a second for a moment.
+Engine::Engine()
+    : previous(current), tweens(std::make_unique<TweenManager>()), uiEvents(std::make_unique<EventSystem>()) {
     current = this;
 }
 
@@ -24,7 +26,8 @@ Engine::~Engine() {
     tweens->KillAll();
     roots.clear();
     components.clear();
-    current = nullptr;
+    assert(current == this && "engines are destroyed newest first");
+    current = previous;
 }
 
 Engine& Engine::Current() {

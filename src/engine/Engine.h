@@ -110,6 +110,7 @@ private:
     void DestroyTrees(const std::vector<Entity*>& tops);
     void MarkForDestroy(Entity* e);
 
+    Engine* previous = nullptr;   // the engine that was current before this one
     std::vector<std::unique_ptr<Entity>> roots;
     std::vector<Component*> components;   // creation order; nullptr once destroyed
     std::vector<Component*> pendingWake;

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BattleCtrlRefusalTest,
                                            Refusal{"NotANeighbour", {2, 0}, {2, 2}, 2},
                                            Refusal{"Diagonal", {1, 1}, {2, 2}, 2},
                                            Refusal{"ColumnTwoAway", {1, 4}, {3, 4}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BattleCtrlInputTest, FarBlockOfTheSameNumberIsRefusedPastAnotherNumber) {
     // 2, 4, 2 in a row: the 4 is refused, and the far 2 is no neighbour of the chain's end.

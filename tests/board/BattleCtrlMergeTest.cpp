@@ -82,7 +82,9 @@ TEST_F(BattleCtrlMergeTest, ThreeFoursBecomeAnEightAlongTheMovesTimeline) {
     }
     for (int row = 0; row < 5; ++row)
         for (int col = 2; col < 5; ++col)
-            if (row != 2 || col != 2) EXPECT_EQ(after[row][col], grid[row][col]);
+            if (row != 2 || col != 2) {
+                EXPECT_EQ(after[row][col], grid[row][col]);
+            }
     EXPECT_EQ(board().GetMoveCount(), 1);
 }
 
@@ -160,7 +162,9 @@ TEST_F(BattleCtrlMergeTest, WholeBoardOfTwosMergesIntoOneBlockOf32) {
     EXPECT_EQ(after[0][4], 32);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
-            if (r != 0 || c != 4) EXPECT_TRUE(IsNewNumber(after[r][c])) << r << "," << c;
+            if (r != 0 || c != 4) {
+                EXPECT_TRUE(IsNewNumber(after[r][c])) << r << "," << c;
+            }
     EXPECT_FALSE(h.Logs().ContainsPart("Add To Pool"));
 }
 

@@ -225,6 +225,6 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"PriceZero", Edited([](Json& j) { j["itemPrice"] = 0; })},
         Damage{"PriceBeyond32Bits", Edited([](Json& j) { j["itemPrice"] = 3000000000LL; })},
         Damage{"ContinueFlagNotBoolean", Edited([](Json& j) { j["didUseContinue"] = "false"; })}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
