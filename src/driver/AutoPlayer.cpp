@@ -48,6 +48,16 @@ bool AutoPlayer::ClickNamed(Entity* root, const char* suffix) {
     return true;
 }
 
+// Not every pop-up has a close button: the level-up has its OK, the rate dialog its later.
+bool AutoPlayer::DismissPopUp(const MenuCtrl& menus, const MenuBaseCtrl* keep) {
+    for (MenuBaseCtrl* m : menus.Overlays()) {
+        if (!m || m == keep || !m->IsShowing()) continue;
+        for (const char* dismiss : DismissButtons)
+            if (ClickNamed(&m->entity(), dismiss)) return true;
+    }
+    return false;
+}
+
 void AutoPlayer::ReportGame() {
     const BattleCtrl* b = BattleCtrl::Instance;
     int maxBlock = 0;
@@ -112,19 +122,24 @@ void AutoPlayer::BeforeFrame() {
     if (battle->IsGameEnded()) {
         if (Finished()) return;
         if (++idleFrames < PatienceFrames) return;   // let the game-over menu settle
-        Entity* gameOver = menus->menuGameOver ? &menus->menuGameOver->entity() : nullptr;
-        if (!ClickNamed(gameOver, "RestartButton") && idleFrames > 4 * PatienceFrames) battle->Restart();
+        // A tap that nothing takes (a dialog over the menu that cannot be closed) must not
+        // stall the run.
+        if (idleFrames > 4 * PatienceFrames) {
+            battle->Restart();
+            return;
+        }
+        MenuBaseCtrl* gameOverMenu = menus->menuGameOver;
+        if (DismissPopUp(*menus, gameOverMenu)) return;   // the rate dialog opens over it
+        if (gameOverMenu) ClickNamed(&gameOverMenu->entity(), "RestartButton");
         return;
     }
     // The continue offer is left to run out, so every game ends.
     if (menus->menuContinue && menus->menuContinue->IsShowing()) return;
     if (!menus->IsNoMenuShowing()) {
         if (++idleFrames < PatienceFrames) return;
-        // Not every pop-up has a close button: the level-up has its OK, the rate dialog its later.
-        for (MenuBaseCtrl* m : menus->Overlays()) {
-            if (!m || !m->IsShowing()) continue;
-            for (const char* dismiss : DismissButtons)
-                if (ClickNamed(&m->entity(), dismiss)) { idleFrames = 0; return; }
+        if (DismissPopUp(*menus, nullptr)) {
+            idleFrames = 0;
+            return;
         }
         if (idleFrames % PatienceFrames == 0) Input::QueueBack();
         return;

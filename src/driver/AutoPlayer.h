@@ -24,6 +24,8 @@ private:
     struct Step { enum Kind { Press, Move, Release } kind; Vector2 at; };
     void PlanChain();
     bool ClickNamed(class Entity* root, const char* suffix);
+    // Taps the control that closes a showing pop-up other than `keep`; false when there is none.
+    bool DismissPopUp(const class MenuCtrl& menus, const class MenuBaseCtrl* keep);
     void ReportGame();
 
     int gameBudget;

@@ -8,6 +8,7 @@
 #include "menus/MenuRateCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
+#include "profile/Setting.h"
 #include "support/SceneHarness.h"
 #include <gtest/gtest.h>
 #include <sstream>
@@ -37,4 +38,26 @@ TEST(AutoPlayer, DismissesEachPopUpAndPlaysOn) {
         EXPECT_TRUE(moved);
         EXPECT_FALSE(menu->IsShowing());
     }
+}
+
+// Every tenth play the game-over menu opens the rate dialog over itself; with a video ready the
+// dialog covers the restart button.
+TEST(AutoPlayer, RestartsPastTheRateDialogOverTheGameOverMenu) {
+    SceneHarness::Options options;
+    options.playCountBefore = Setting::PlayCountToRate - 1;
+    SceneHarness h(std::move(options));
+    ASSERT_EQ(Setting::GetPlayCount(), Setting::PlayCountToRate);
+    h.StepSeconds(3);   // the rewarded video loads
+    h.Board().GameOver();
+    ASSERT_TRUE(MenuCtrl::Instance && MenuCtrl::Instance->menuRate);
+    ASSERT_TRUE(h.StepUntil([] { return MenuCtrl::Instance->menuRate->IsShowing(); }, 2));
+    std::ostringstream out;
+    AutoPlayer bot(0, out);
+    const uint64_t loads = h.GetEngine().SceneLoadCount();
+    // Well before the bot's last resort (a restart without a tap) would come in.
+    const bool restarted = h.StepUntil([&] {
+        bot.BeforeFrame();
+        return h.GetEngine().SceneLoadCount() > loads;
+    }, 3);
+    EXPECT_TRUE(restarted);
 }
