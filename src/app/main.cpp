@@ -1,11 +1,15 @@
 // tessavoy: command line, settings, backend choice and the frame loop.
+#include "app/FrameStats.h"
 #include "app/Options.h"
+#include "app/TimedHttp.h"
 #include "driver/AutoPlayer.h"
 #include "driver/InputScript.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "platform/AudioDevice.h"
+#include "platform/CurlHttp.h"
 #include "platform/DataDir.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
@@ -21,6 +25,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -52,8 +57,28 @@ std::unique_ptr<Driver> MakeDriver(const Options& o, std::string& error) {
 
 struct RunResult { int status = 0; };
 
+// What a frame-stats run measures: the frames, and the HTTP client's share of each.
+struct Measured {
+    FrameStats* frames = nullptr;
+    TimedHttp* http = nullptr;
+};
+
+// libcurl's global set-up (TLS included) takes about a millisecond: it runs here, before the
+// first frame, not in the frame that sends the first score report. A frame-stats run also
+// times the client's calls.
+TimedHttp* StartHttpClient(bool timed) {
+    if (!timed) {
+        if (!Settings::Current().telemetryEndpoint.empty()) HttpClient::Current();
+        return nullptr;
+    }
+    auto client = std::make_unique<TimedHttp>(std::make_unique<CurlHttp>());
+    TimedHttp* const raw = client.get();
+    HttpClient::Install(std::move(client));
+    return raw;
+}
+
 // Runs frames until a stop condition; returns the exit status.
-int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* driver) {
+int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* driver, Measured measured) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     uint64_t frames = 0;
@@ -76,7 +101,9 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
             last = now;
             dt = std::min(realDt, LongestWindowStep);
         }
+        if (measured.frames) measured.frames->BeginFrame();
         engine.Step(dt, realDt);
+        if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
         if (backend && !o.headless) {
             backend->Render(engine);
@@ -111,6 +138,8 @@ int main(int argc, char** argv) {
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());
 
     Settings::Install(LoadSettings(o, dataDir));
+    Measured measured;
+    measured.http = StartHttpClient(FrameStats::Wanted());
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
     Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
@@ -146,7 +175,10 @@ int main(int argc, char** argv) {
 
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
-    int status = RunLoop(engine, o, backend.get(), driver.get());
+    std::optional<FrameStats> frameStats;
+    if (measured.http) measured.frames = &frameStats.emplace(engine.SceneLoadCount());
+    int status = RunLoop(engine, o, backend.get(), driver.get(), measured);
+    if (frameStats) std::fprintf(stderr, "%s\n", frameStats->Summary().c_str());
 
     if (backend && !o.screenshot.empty()) {
         backend->Render(engine);
