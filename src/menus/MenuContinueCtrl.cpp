@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "services/AdCtrl.h"
+#include "services/EventCtrl.h"
+#include "services/EventName.h"
 #include "theme/Theme.h"
 #include "util/ActionUtil.h"
 
@@ -23,6 +25,8 @@ void SetActive(Entity* e, bool active) {
 bool MenuContinueCtrl::IsWaiting() const { return waitingPanel && waitingPanel->activeSelf(); }
 
 void MenuContinueCtrl::OnEnable() {
+    if (EventCtrl::Instance)
+        EventCtrl::Instance->AddListener(EventName::VideoAdsRewarded, this, &MenuContinueCtrl::OnEvent_VideoRewarded);
     SetActive(freeAdsBtn, false);
     SetActive(withAdsBtn, true);
     reviveBtn = withAdsBtn;
@@ -31,6 +35,12 @@ void MenuContinueCtrl::OnEnable() {
     if (filledTimerImage) filledTimerImage->fillAmount = 1;
     counterValue = TimeCount;
     StartCoroutine(ShowTask());
+}
+
+// Hiding has ended the show, counting, ring and fade tasks with it.
+void MenuContinueCtrl::OnDisable() {
+    if (EventCtrl::Instance)
+        EventCtrl::Instance->RemoveListener(EventName::VideoAdsRewarded, this, &MenuContinueCtrl::OnEvent_VideoRewarded);
 }
 
 Task MenuContinueCtrl::ShowTask() {
@@ -84,10 +94,14 @@ Task MenuContinueCtrl::RingTask() {
     }
 }
 
+// A video closed without paying out leaves the offer waiting, its countdown still, until the
+// player closes it: the close control stays up for that.
 void MenuContinueCtrl::OnTouchBtn_WatchAds() {
     if (AdCtrl::Instance && AdCtrl::Instance->IsRewardedVideoAvaiable()) {
-        // Playing the video and hearing its reward arrive with the rewarded-video controller's
-        // show operation; until then no video is ever ready.
+        AdCtrl::Instance->ShowRewardVideo(true);
+        SetActive(waitingPanel, true);
+        SetActive(reviveBtn, false);
+        if (filledTimerImage) SetActive(filledTimerImage->entity().parent(), false);
         return;
     }
     if (!noAdsToShow) return;
@@ -99,6 +113,8 @@ void MenuContinueCtrl::OnTouchBtn_WatchAds() {
 void MenuContinueCtrl::OnTouchBtn_Close() { EndGame(); }
 
 void MenuContinueCtrl::OnTouchBtn_YesContinue() { ContinueGame(); }
+
+void MenuContinueCtrl::OnEvent_VideoRewarded() { ContinueGame(); }
 
 void MenuContinueCtrl::ContinueGame() {
     Hide();

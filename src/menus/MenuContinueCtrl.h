@@ -29,6 +29,7 @@ public:
     void OnTouchBtn_YesContinue();
     void ContinueGame();
     void EndGame();
+    void OnEvent_VideoRewarded();
     void SetCounter(int value) { counterValue = value; }
     int GetCounter() const { return counterValue; }
 
@@ -36,6 +37,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Task ShowTask();

@@ -3,6 +3,7 @@
 #include "board/BattleCtrl.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -13,18 +14,54 @@
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
 #include "services/AdCtrl.h"
+#include "services/EventCtrl.h"
+#include "services/EventName.h"
+#include "services/SocialUtil.h"
 #include "theme/Theme.h"
 #include "util/MathUtil.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
 constexpr float CoverFadeDuration = 0.5f;
 constexpr float BtnsMoveDuration = 0.5f;
+constexpr float CoinFlightDuration = 0.5f;
+constexpr float CoinFlightStagger = 0.1f;
+constexpr Vector3 ThemeBobPunch{0, 10, 0};
+constexpr float ThemeBobDuration = 1;
+constexpr int ThemeBobVibrato = 1;
+constexpr float ThemeBobElasticity = 2;
+
+// A balance edited up to the top of the range stops there rather than wrapping round.
+int CoinsPlus(int coins, int add) {
+    const int64_t sum = static_cast<int64_t>(coins) + add;
+    return static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max()));
+}
 
 void SetText(Text* text, std::string value) {
     if (text) text->text = std::move(value);
 }
+}
+
+// The theme control's picture bobs for as long as the menu exists.
+void MenuGameOverCtrl::Awake() {
+    if (!themeImage) return;
+    tw::PunchPosition(themeImage->transform(), ThemeBobPunch, ThemeBobDuration, ThemeBobVibrato, ThemeBobElasticity)
+        ->SetLoops(-1);
+}
+
+void MenuGameOverCtrl::OnEnable() {
+    enabledFrame = Time::frameCount();
+    if (EventCtrl::Instance)
+        EventCtrl::Instance->AddListener(EventName::VideoAdsRewarded, this, &MenuGameOverCtrl::OnEvent_VideoRewarded);
+}
+
+void MenuGameOverCtrl::OnDisable() {
+    if (EventCtrl::Instance)
+        EventCtrl::Instance->RemoveListener(EventName::VideoAdsRewarded, this, &MenuGameOverCtrl::OnEvent_VideoRewarded);
 }
 
 void MenuGameOverCtrl::Show() {
@@ -35,12 +72,14 @@ void MenuGameOverCtrl::Show() {
         tw::NewSequence()
             ->Append(tw::Fade(*cover, 1, CoverFadeDuration))
             ->AppendCallback([this] {
+                RateStep();
                 if (container) container->SetActive(true);
             })
             ->Append(tw::Fade(*cover, 0, CoverFadeDuration))
             ->AppendCallback([this] { cover->entity().SetActive(false); });
-    } else if (container) {
-        container->SetActive(true);
+    } else {
+        RateStep();
+        if (container) container->SetActive(true);
     }
 
     UpdateCoin();
@@ -74,10 +113,41 @@ void MenuGameOverCtrl::HideRewardBtnWithAnim() {
     tw::AnchorPos(*btnsContainer, to, BtnsMoveDuration);
 }
 
-// The video itself comes with the rewarded-video controller's show operation.
+void MenuGameOverCtrl::RateStep() {
+    const int playCount = Setting::GetPlayCount();
+    if (playCount % Setting::PlayCountToRate != 0 || SocialUtil::IsRated() || SocialUtil::IsNeverRate()) return;
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuRate) MenuCtrl::Instance->menuRate->Show();
+}
+
+// No new video is asked for after this one: the offer is made once per menu.
 void MenuGameOverCtrl::OnTouchBtnReward() {
     if (rewardBtn) rewardBtn->SetActive(false);
     if (waitting) waitting->SetActive(true);
+    if (AdCtrl::Instance) AdCtrl::Instance->ShowRewardVideo(false);
+}
+
+// The balance is stored at once; the counter climbs as the coins land.
+void MenuGameOverCtrl::OnEvent_VideoRewarded() {
+    HideRewardBtnWithAnim();
+    const int old = Setting::GetCoin();
+    const int reward = Setting::CoinByRewardedAds;
+    Setting::SetCoin(CoinsPlus(old, reward));
+    if (!animCoins) return;
+    animCoins->SetActive(true);
+
+    Sequence* flight = tw::NewSequence();
+    const int n = static_cast<int>(animCoins->childCount());
+    const Vector3 target = animCoinTarget ? animCoinTarget->transform().position() : Vector3{};
+    for (int i = 0; i < n; ++i) {
+        Entity* coin = animCoins->GetChild(static_cast<std::size_t>(i));
+        const int value = CoinsPlus(old, i + 1 == n ? reward : reward / n * (i + 1));
+        Tween* move = tw::Move(coin->transform(), target, CoinFlightDuration)->OnComplete([this, coin, value] {
+            SetText(coinTxt, std::to_string(value));
+            if (AudioCtrl::Instance) AudioCtrl::Instance->PlayEffect(AudioCtrl::Instance->rewardCoin, -1);
+            coin->SetActive(false);
+        });
+        flight->Insert(static_cast<float>(i) * CoinFlightStagger, move);
+    }
 }
 
 void MenuGameOverCtrl::OnTouchBtnSound() {
@@ -97,15 +167,21 @@ void MenuGameOverCtrl::OnTouchBtnTheme() {
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuTheme) MenuCtrl::Instance->menuTheme->MenuBaseCtrl::Show();
 }
 
-// Opening the store page and remembering it come with the rate bookkeeping.
-void MenuGameOverCtrl::OnTouchBtnRate() {}
+// Back from the theme menu: as it was left, with the balance a purchase may have lowered.
+void MenuGameOverCtrl::ReturnFromTheme() {
+    entity().SetActive(true);
+    UpdateCoin();
+}
+
+void MenuGameOverCtrl::OnTouchBtnRate() { SocialUtil::Rate(); }
 
 void MenuGameOverCtrl::OnTouchBtnRestart() {
     if (BattleCtrl::Instance) BattleCtrl::Instance->Restart();
 }
 
 void MenuGameOverCtrl::Update() {
-    if (!Input::GetBackKeyDown()) return;
+    // The back key that closed the theme menu and brought this one back is not a restart too.
+    if (!Input::GetBackKeyDown() || Time::frameCount() == enabledFrame) return;
     const MenuCtrl* menus = MenuCtrl::Instance;
     const bool rateUp = menus && menus->menuRate && menus->menuRate->IsShowing();
     const bool themeUp = menus && menus->menuTheme && menus->menuTheme->IsShowing();

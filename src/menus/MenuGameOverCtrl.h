@@ -3,6 +3,8 @@
 #pragma once
 #include "menus/MenuBaseCtrl.h"
 
+#include <cstdint>
+
 class Entity;
 class Image;
 class RectTransform;
@@ -43,9 +45,21 @@ public:
     void HideRewardBtnWithAnim();
     void UpdateSoundDisplay();
     void UpdateCoin();
+    void OnEvent_VideoRewarded();
+    // The theme menu's way back to this menu.
+    void ReturnFromTheme();
 
     void ApplyCurThemeAdditionalWork() override;
 
 protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+private:
+    // The rate dialog comes up on every tenth play until the player rated or chose never.
+    void RateStep();
+
+    uint64_t enabledFrame = 0;
 };

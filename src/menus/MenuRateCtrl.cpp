@@ -1,18 +1,24 @@
 #include "menus/MenuRateCtrl.h"
 
 #include "engine/Entity.h"
+#include "services/SocialUtil.h"
 
-// The display count, the never control's turn and the store link come with the rate
-// bookkeeping; for now the dialog only opens and closes.
 void MenuRateCtrl::Show() {
-    if (neverRateBtn) neverRateBtn->SetActive(false);
+    SocialUtil::IncreaseRateDialogDisplayNum();
+    if (neverRateBtn) neverRateBtn->SetActive(SocialUtil::ShouldDisplayNeverRateBtn());
     entity().SetActive(true);
 }
 
 void MenuRateCtrl::Close() { entity().SetActive(false); }
 
-void MenuRateCtrl::OnClickRate() { Close(); }
+void MenuRateCtrl::OnClickRate() {
+    Close();
+    SocialUtil::Rate();
+}
 
 void MenuRateCtrl::OnClickLater() { Close(); }
 
-void MenuRateCtrl::OnClickNever() { Close(); }
+void MenuRateCtrl::OnClickNever() {
+    SocialUtil::NeverRate();
+    Close();
+}

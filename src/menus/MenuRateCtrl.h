@@ -9,7 +9,8 @@ public:
     // Scene references.
     Entity* neverRateBtn = nullptr;
 
-    // The dialog's own showing, with its bookkeeping; the game-over menu calls it.
+    // The dialog's own showing: counts it and offers never on every third. The game-over
+    // menu calls it on this type.
     void Show() override;
     void Close();
     void OnClickRate();

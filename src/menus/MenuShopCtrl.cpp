@@ -5,8 +5,15 @@
 #include "engine/ui/Graphic.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
+#include "menus/MenuBattleCtrl.h"
+#include "menus/MenuCtrl.h"
 #include "services/AdCtrl.h"
+#include "services/EventCtrl.h"
+#include "services/EventName.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -19,6 +26,21 @@ constexpr float CoinSoundGap = 0.1f;
 void MenuShopCtrl::Awake() {
     if (!GetComponent<CanvasGroup>()) entity().AddComponent<CanvasGroup>();
     if (rewardCoinTxt) rewardCoinTxt->text = std::to_string(Setting::CoinByRewardedAds);
+}
+
+void MenuShopCtrl::OnEnable() {
+    if (!EventCtrl::Instance) return;
+    EventCtrl::Instance->AddListener(EventName::VideoAdsRewarded, this, &MenuShopCtrl::OnEvent_VideoRewarded);
+    EventCtrl::Instance->AddListener(EventName::VideoAdsClosed, this, &MenuShopCtrl::OnEvent_VideoClosed);
+}
+
+// A shop that closed itself after a reward while the video was still up never hears that
+// video close: its waiting panel goes with it, or the next opening would still be waiting.
+void MenuShopCtrl::OnDisable() {
+    if (waitPanel) waitPanel->SetActive(false);
+    if (!EventCtrl::Instance) return;
+    EventCtrl::Instance->RemoveListener(EventName::VideoAdsRewarded, this, &MenuShopCtrl::OnEvent_VideoRewarded);
+    EventCtrl::Instance->RemoveListener(EventName::VideoAdsClosed, this, &MenuShopCtrl::OnEvent_VideoClosed);
 }
 
 void MenuShopCtrl::Show() {
@@ -46,8 +68,24 @@ void MenuShopCtrl::Hide() {
     tw::Fade(*group, 0, FadeDuration)->OnComplete([this] { entity().SetActive(false); });
 }
 
-// Playing the video comes with the rewarded-video controller's show operation.
-void MenuShopCtrl::OnClickBtnWatchAds() {}
+void MenuShopCtrl::OnClickBtnWatchAds() {
+    if (!AdCtrl::Instance || !AdCtrl::Instance->IsRewardedVideoAvaiable()) return;
+    if (waitPanel) waitPanel->SetActive(true);
+    AdCtrl::Instance->ShowRewardVideo(true);
+}
+
+void MenuShopCtrl::OnEvent_VideoRewarded() {
+    const int64_t coins = static_cast<int64_t>(Setting::GetCoin()) + Setting::CoinByRewardedAds;
+    Setting::SetCoin(static_cast<int>(std::min<int64_t>(coins, std::numeric_limits<int>::max())));
+    PlayCoinCollectSound();
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuBattle) MenuCtrl::Instance->menuBattle->UpdateCoinInfo();
+    UpdateCoinInfo();
+    Hide();
+}
+
+void MenuShopCtrl::OnEvent_VideoClosed() {
+    if (waitPanel) waitPanel->SetActive(false);
+}
 
 void MenuShopCtrl::UpdateCoinInfo() {
     if (coinTxt) coinTxt->text = std::to_string(Setting::GetCoin());

@@ -19,7 +19,11 @@ public:
     void OnClickBtnWatchAds();
     void UpdateCoinInfo();
     void PlayCoinCollectSound();
+    void OnEvent_VideoRewarded();
+    void OnEvent_VideoClosed();
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };

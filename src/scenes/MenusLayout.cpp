@@ -6,18 +6,29 @@
 // block's spot in the middle) and the band below it (guide text, item buttons). Laid out for
 // 9:16 and taller screens; the bands only grow on taller ones.
 //
+// Overlays lay their content out on a 1080 x 1920 frame in the middle of the canvas, shrunk to
+// fit a shorter canvas (screens wider than 9:16), so every control stays on screen.
+//
 // Controls a script can click, by entity name (each unique in the scene):
 //   HUD:             PauseButton, ShopButton, DoubleButton, DestroyButton, UndoButton
 //                    (PauseButton and ShopButton are hidden in item mode and when out of moves)
 //   congratulations: CongratsOkButton
-//   continue offer:  WatchVideoButton, CloseButton (FreeContinueButton is never shown)
-//   game over:       RestartButton, GameOverVideoButton, GameOverSoundButton, ThemeButton,
-//                    RateButton
+//   continue offer:  WatchVideoButton (pulses until tapped), CloseButton (shown from 1.9 s on,
+//                    also while a video that closed without paying out leaves the offer
+//                    waiting); FreeContinueButton is never shown
+//   game over:       RestartButton, GameOverVideoButton (pulses; only when a video was ready),
+//                    GameOverSoundButton, ThemeButton, RateButton
 //   pause:           ResumeButton, PauseRestartButton, TutorialButton, PauseSoundButton
-//   rate dialog:     RateNowButton, RateLaterButton, RateNeverButton
-//   theme menu:      ThemeCloseButton
+//   rate dialog:     RateNowButton, RateLaterButton, RateNeverButton (every third showing)
+//   theme menu:      ThemeSwatch0 ... ThemeSwatch7 (one card per theme id: apply an owned
+//                    theme, buy another, or open the shop when coins are short),
+//                    ThemeCloseButton (back to the game-over menu)
 //   shop:            ShopVideoButton, ShopCloseButton
-//   tutorial:        TutorialCloseButton
+//   tutorial:        TutorialNextButton (next page; "PLAY" closes on the last),
+//                    TutorialCloseButton (closes on any page)
+// The rewarded video itself draws above every menu and closes with AdCloseButton.
+// Texts tests and tools read: ThemeCoinText (the theme menu's balance), TutorialPage (one per
+// page, the shown one active).
 // Menu entities: MenuBattle, MenuCongrats, MenuContinue, MenuGameOver, MenuTheme, MenuShop,
 // MenuPause, MenuTutorial, MenuRate (later siblings draw on top).
 #include "scenes/MenusLayout.h"
@@ -42,10 +53,17 @@
 #include "menus/MenuTutorialCtrl.h"
 #include "profile/Setting.h"
 #include "scenes/art/ArtNames.h"
+#include "theme/ThemeTable.h"
+#include "util/Rotater.h"
+#include "util/Scaler.h"
+#include "util/UIShaker.h"
 #include "util/ZoomButtonCtrl.h"
+#include "view/BlockCtrl.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <functional>
 #include <string>
 #include <utility>
@@ -277,9 +295,64 @@ MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus, float bandScale) {
 
 // ---- overlays --------------------------------------------------------------------------
 
-void BuildCongrats(Entity* canvas, MenuCtrl* menus) {
-    auto* m = Overlay<MenuCongratsCtrl>("MenuCongrats", canvas);
-    Entity* e = &m->entity();
+// What every overlay builder is handed: the canvas, the registry, and the scale that fits a
+// 1080 x 1920 layout onto a shorter canvas (wide screens).
+struct OverlayCtx {
+    Entity* canvas;
+    MenuCtrl* menus;
+    float fit;
+};
+
+// The overlay's content, laid out on a 9:16 frame in its middle and shrunk to fit shorter
+// canvases, so nothing of a menu leaves a wide screen.
+Entity* Content(Entity* menu, float fit, const char* name = "Content") {
+    Entity* e = Rect(name, menu, Centre, {0, 0}, {Canvas::ReferenceWidth, TallCanvasHeight});
+    e->transform().SetLocalScale({fit, fit, 1});
+    return e;
+}
+
+// A slowly turning ring that says a video is on its way.
+Entity* Spinner(Entity* parent, Vector2 pos, float size, Color color) {
+    Image* icon = Icon("Spinner", parent, ArtNames::IconRestart, pos, size, color);
+    icon->entity().AddComponent<Rotater>()->speed = 240;
+    return &icon->entity();
+}
+
+// A control that draws the eye: it pulses until it is first tapped.
+void Pulse(Entity* button, float to, float seconds) {
+    auto* scaler = button->AddComponent<Scaler>();
+    scaler->fromScale = {1, 1, 1};
+    scaler->toScale = {to, to, 1};
+    scaler->duration = seconds;
+}
+
+// A block as the board draws it, as a picture: lower face, upper face, number; coloured by the
+// first theme's pair for that number.
+Entity* BlockPicture(const char* name, Entity* parent, Vector2 pos, float size, int number, const Theme& theme,
+                     bool withNumber = true) {
+    Entity* e = Rect(name, parent, Centre, pos, {size, size});
+    const std::size_t pair = static_cast<std::size_t>(
+        BlockCtrl::GetColorIndex(number, static_cast<int>(theme.blockColors.size())));
+    AddImage(Stretch("Below", e), ArtNames::BlockBelow, theme.blockColors[pair].blockColorBelow);
+    AddImage(Stretch("Above", e), ArtNames::BlockAboveOutline, theme.blockColors[pair].blockColorAbove);
+    if (withNumber)
+        Label("Number", e, Centre, {0, 0}, {size, size}, std::to_string(number), size * 0.42f, theme.numberColor, true);
+    return e;
+}
+
+// A straight link between two points of the same parent, as the board joins a chain.
+void LinkPicture(Entity* parent, Vector2 from, Vector2 to, Color color) {
+    const Vector2 mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const bool across = std::abs(dx) >= std::abs(dy);
+    constexpr float Width = 16;
+    const Vector2 size = across ? Vector2{std::abs(dx) + Width, Width} : Vector2{Width, std::abs(dy) + Width};
+    AddImage(Rect("Link", parent, Centre, mid, size), ArtNames::White, color);
+}
+
+void BuildCongrats(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuCongratsCtrl>("MenuCongrats", ctx.canvas);
+    Entity* e = Content(&m->entity(), ctx.fit);
     Entity* dialog = Rect("Dialog", e, Centre, {0, 0}, {780, 680});
     dialog->AddComponent<CanvasGroup>();
     m->dialog = dialog;
@@ -291,11 +364,11 @@ void BuildCongrats(Entity* canvas, MenuCtrl* menus) {
     m->textsToChangeColor.push_back(
         Label("Subtitle", dialog, Centre, {0, -150}, {700, 70}, "You reached a new level", 44, UiInk));
     TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, "OK", Primary, [m] { m->Hide(); });
-    menus->menuCongrats = m;
+    ctx.menus->menuCongrats = m;
 }
 
-void BuildContinue(Entity* canvas, MenuCtrl* menus) {
-    auto* m = Overlay<MenuContinueCtrl>("MenuContinue", canvas, false);
+void BuildContinue(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuContinueCtrl>("MenuContinue", ctx.canvas, false);
     Entity* e = &m->entity();
 
     // The offer fades its background to full opacity; the group keeps the board visible under it.
@@ -303,9 +376,10 @@ void BuildContinue(Entity* canvas, MenuCtrl* menus) {
     AddImage(bg, ArtNames::White, Color::Black(), true);
     bg->AddComponent<CanvasGroup>()->alpha = 0.72f;
     m->bg = bg;
+    Entity* content = Content(e, ctx.fit);
 
     // The ring's parent: the whole countdown display, shown with the revive control.
-    Entity* countdown = Rect("Countdown", e, Centre, {0, 60}, {900, 900});
+    Entity* countdown = Rect("Countdown", content, Centre, {0, 60}, {900, 900});
     Label("Title", countdown, Centre, {0, 400}, {900, 120}, "CONTINUE?", 90, Color::White(), true);
     Label("Hint", countdown, Centre, {0, 300}, {900, 70}, "Watch a video to regroup the board", 44, Color::White());
     AddImage(Rect("RingBg", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRingBg, Color{1, 1, 1, 0.25f});
@@ -317,26 +391,35 @@ void BuildContinue(Entity* canvas, MenuCtrl* menus) {
     countdown->SetActive(false);   // appears with the revive control
     m->filledTimerImage = ring;
 
-    m->withAdsBtn = TextButton("WatchVideoButton", e, {0, -260}, {560, 150}, "REVIVE", Primary,
+    m->withAdsBtn = TextButton("WatchVideoButton", content, {0, -260}, {560, 150}, "REVIVE", Primary,
                                [m] { m->OnTouchBtn_WatchAds(); });
-    m->freeAdsBtn = TextButton("FreeContinueButton", e, {0, -260}, {560, 150}, "CONTINUE", Primary,
+    Pulse(m->withAdsBtn, 1.08f, 0.6f);
+    m->freeAdsBtn = TextButton("FreeContinueButton", content, {0, -260}, {560, 150}, "CONTINUE", Primary,
                                [m] { m->OnTouchBtn_YesContinue(); });
     m->freeAdsBtn->SetActive(false);
 
-    Entity* waiting = Rect("WaitingPanel", e, Centre, {0, -260}, {700, 150});
-    Label("WaitingText", waiting, Centre, {0, 0}, {700, 150}, "Playing video...", 52, Color::White(), true);
+    // Also what stays when a video closes without paying out: the countdown stands still and
+    // the close control below ends the game.
+    // While the video plays it covers the offer, so the panel is seen mostly after a video
+    // closed early: it says what is left to do.
+    Entity* waiting = Rect("WaitingPanel", content, Centre, {0, -260}, {860, 170});
+    Spinner(waiting, {-330, 25}, 80, Color::White());
+    Label("WaitingText", waiting, Centre, {40, 25}, {700, 80}, "Waiting for the video", 50, Color::White(), true);
+    Label("WaitingHint", waiting, Centre, {0, -45}, {860, 60}, "No reward yet? No thanks ends the game", 38,
+          Color{1, 1, 1, 0.8f});
     waiting->SetActive(false);
     m->waitingPanel = waiting;
 
-    Entity* noAds = Rect("NoAdsNotice", e, Centre, {0, -390}, {800, 80});
+    Entity* noAds = Rect("NoAdsNotice", content, Centre, {0, -390}, {800, 80});
     AddImage(noAds, ArtNames::Button, Color{0, 0, 0, 0.55f});
     Label("NoAdsText", noAds, Centre, {0, 0}, {800, 80}, "No video available right now", 40, Color::White());
     noAds->SetActive(false);
     m->noAdsToShow = noAds;
 
     // Below the HUD's "Out of move" line.
-    m->closeBtn = TextButton("CloseButton", e, {0, -640}, {380, 110}, "No thanks", Muted, [m] { m->OnTouchBtn_Close(); });
-    menus->menuContinue = m;
+    m->closeBtn =
+        TextButton("CloseButton", content, {0, -640}, {380, 110}, "No thanks", Muted, [m] { m->OnTouchBtn_Close(); });
+    ctx.menus->menuContinue = m;
 }
 
 // A round sound switch whose two icons sit on their own entities.
@@ -349,53 +432,62 @@ Entity* SoundSwitch(const char* name, Entity* parent, Vector2 pos, Image*& onImg
     return b;
 }
 
-void BuildGameOver(Entity* canvas, MenuCtrl* menus) {
-    Entity* e = Stretch("MenuGameOver", canvas);
+void BuildGameOver(const OverlayCtx& ctx) {
+    Entity* e = Stretch("MenuGameOver", ctx.canvas);
     e->SetActive(false);
     auto* m = e->AddComponent<MenuGameOverCtrl>();
 
     Entity* container = Stretch("Container", e);
     m->container = container;
     m->bgToChangeColor = AddImage(Stretch("Bg", container), ArtNames::White, Paper, true);
+    Entity* content = Content(container, ctx.fit);
 
-    Entity* coins = Rect("CoinBar", container, TopRight, {-190, -90}, {340, 90});
+    Entity* coins = Rect("CoinBar", content, TopRight, {-190, -90}, {340, 90});
     Image* coinIcon = AddImage(Rect("CoinIcon", coins, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
     m->animCoinTarget = &coinIcon->entity();
     m->coinTxt = Label("CoinText", coins, Centre, {80, 0}, {240, 80}, "0", 56, UiInk, true, Text::Align::Left);
 
-    m->crownImg = Icon("Crown", container, ArtNames::IconCrown, {0, 560}, 150, Gold);
-    Text* title = Label("Title", container, Centre, {0, 440}, {800, 90}, "SCORE", 56, UiInk, true);
-    m->scoreTxt = Label("ScoreText", container, Centre, {0, 330}, {900, 170}, "0", 150, UiInk, true);
-    Text* bestLabel = Label("BestLabel", container, Centre, {0, 200}, {600, 60}, "BEST", 44, UiInk);
-    m->recordTxt = Label("RecordText", container, Centre, {0, 140}, {800, 90}, "0", 72, UiInk, true);
+    m->crownImg = Icon("Crown", content, ArtNames::IconCrown, {0, 560}, 150, Gold);
+    Text* title = Label("Title", content, Centre, {0, 440}, {800, 90}, "SCORE", 56, UiInk, true);
+    m->scoreTxt = Label("ScoreText", content, Centre, {0, 330}, {900, 170}, "0", 150, UiInk, true);
+    Text* bestLabel = Label("BestLabel", content, Centre, {0, 200}, {600, 60}, "BEST", 44, UiInk);
+    m->recordTxt = Label("RecordText", content, Centre, {0, 140}, {800, 90}, "0", 72, UiInk, true);
 
-    Entity* reward = Rect("RewardBtnContainer", container, Centre, {0, -20}, {620, 150});
+    Entity* reward = Rect("RewardBtnContainer", content, Centre, {0, -20}, {620, 150});
     m->rewardBtnContainer = reward;
     Entity* rewardBtn = Button("GameOverVideoButton", reward, Centre, {0, 0}, {560, 140}, ArtNames::Button, Secondary,
                                [m] { m->OnTouchBtnReward(); });
+    Pulse(rewardBtn, 1.06f, 0.6f);
     Icon("VideoIcon", rewardBtn, ArtNames::IconVideo, {-180, 0}, 80, Color::White());
     AddImage(Rect("RewardCoin", rewardBtn, Centre, {40, 0}, {64, 64}), ArtNames::CoinUI, Color::White());
     m->rewardCoinTxt = Label("RewardText", rewardBtn, Centre, {150, 0}, {160, 80}, "+25", 56, Color::White(), true);
     m->rewardBtn = rewardBtn;
     Entity* waitting = Rect("Waitting", reward, Centre, {0, 0}, {560, 140});
-    Label("WaittingText", waitting, Centre, {0, 0}, {560, 140}, "Playing video...", 48, UiInk, true);
+    Spinner(waitting, {-230, 0}, 72, Secondary);
+    Label("WaittingText", waitting, Centre, {40, 0}, {480, 140}, "Playing video...", 48, UiInk, true);
     waitting->SetActive(false);
     m->waitting = waitting;
 
-    Entity* btns = Rect("BtnsContainer", container, Centre, {0, 0}, {900, 600});
+    Entity* btns = Rect("BtnsContainer", content, Centre, {0, 0}, {900, 600});
     m->btnsContainer = btns->GetComponent<RectTransform>();
     TextButton("RestartButton", btns, {0, -200}, {560, 160}, "PLAY AGAIN", Primary, [m] { m->OnTouchBtnRestart(); });
     SoundSwitch("GameOverSoundButton", btns, {-240, -400}, m->soundOnImg, m->soundOffImg,
                 [m] { m->OnTouchBtnSound(); });
     Entity* themeBtn = Button("ThemeButton", btns, Centre, {0, -400}, {150, 150}, ArtNames::Circle, SoftDisc,
                               [m] { m->OnTouchBtnTheme(); });
+    // The picture hops (the menu's own bob) and now and then tilts, to draw the eye to themes.
     Image* themeIcon = Icon("ThemeImage", themeBtn, ArtNames::IconTheme, {0, 0}, 92, UiInk);
+    auto* shaker = themeIcon->entity().AddComponent<UIShaker>();
+    shaker->alpha = 12;
+    shaker->duration = 0.15f;
+    shaker->delayTime = 0.1f;
+    shaker->preDelay = 1.5f;
     m->themeImage = &themeIcon->entity();
     Image* rateIcon = IconButton("RateButton", "RateIcon", btns, Centre, {240, -400}, 150, ArtNames::IconStar, UiInk,
                                  [m] { m->OnTouchBtnRate(); });
 
     // The coins that fly to the counter when a video pays out.
-    Entity* animCoins = Rect("AnimCoins", container, Centre, {0, -20}, {10, 10});
+    Entity* animCoins = Rect("AnimCoins", content, Centre, {0, -20}, {10, 10});
     constexpr std::array<float, 5> CoinX{-120, -60, 0, 60, 120};
     for (float x : CoinX) AddImage(Rect("AnimCoin", animCoins, Centre, {x, 0}, {64, 64}), ArtNames::CoinUI, Color::White());
     animCoins->SetActive(false);
@@ -408,32 +500,78 @@ void BuildGameOver(Entity* canvas, MenuCtrl* menus) {
 
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, themeIcon, rateIcon};
     m->textsToChangeColor = {m->coinTxt, title, m->scoreTxt, bestLabel, m->recordTxt};
-    menus->menuGameOver = m;
+    ctx.menus->menuGameOver = m;
 }
 
-void BuildTheme(Entity* canvas, MenuCtrl* menus) {
-    Entity* e = Stretch("MenuTheme", canvas);
+// One theme's card: its background, three sample blocks, its name, and a price tag, an owned
+// mark or the in-use mark below them. The card is the control.
+MenuThemeCtrl::Swatch BuildSwatch(MenuThemeCtrl* m, Entity* parent, int themeId, Vector2 pos) {
+    MenuThemeCtrl::Swatch s;
+    const std::string name = "ThemeSwatch" + std::to_string(themeId);
+    Entity* card = Button(name.c_str(), parent, Centre, pos, {460, 340}, ArtNames::Panel, MenuThemeCtrl::FrameColor,
+                          [m, themeId] { m->OnClickTheme(themeId); });
+    s.frame = card->GetComponent<Image>();
+    s.face = AddImage(Stretch("Face", card, 12), ArtNames::Panel, Paper);
+    s.nameTxt = Label("ThemeName", card, Centre, {0, 112}, {420, 64}, "", 42, UiInk, true);
+    for (std::size_t i = 0; i < MenuThemeCtrl::SampleNumbers.size(); ++i) {
+        Entity* block = Rect("SampleBlock", card, Centre, {-125.0f + 125.0f * static_cast<float>(i), 6}, {112, 112});
+        s.blockBelow[i] = AddImage(Stretch("Below", block), ArtNames::BlockBelow, Color::White());
+        s.blockAbove[i] = AddImage(Rect("Above", block, Centre, {0, 0}, {112, 112}), ArtNames::BlockAboveOutline,
+                                   Color::White());
+        s.blockTxts[i] = Label("Number", block, Centre, {0, 0}, {112, 112}, "", 46, UiInk, true);
+    }
+
+    Entity* price = Rect("PriceTag", card, Centre, {0, -112}, {260, 64});
+    AddImage(price, ArtNames::Button, Color{0, 0, 0, 0.55f});
+    AddImage(Rect("PriceCoin", price, Centre, {-80, 0}, {48, 48}), ArtNames::CoinUI, Color::White());
+    m->priceTxts.push_back(Label("PriceText", price, Centre, {30, 0}, {160, 64}, "", 40, Color::White(), true));
+    s.priceTag = price;
+
+    Entity* owned = Rect("OwnedMark", card, Centre, {0, -112}, {260, 64});
+    AddImage(owned, ArtNames::Button, Color{0, 0, 0, 0.25f});
+    Label("OwnedText", owned, Centre, {0, 0}, {260, 64}, "OWNED", 36, Color::White(), true);
+    s.ownedMark = owned;
+
+    Entity* current = Rect("CurrentMark", card, Centre, {0, -112}, {260, 64});
+    AddImage(current, ArtNames::Button, Gold);
+    Label("CurrentText", current, Centre, {0, 0}, {260, 64}, "IN USE", 36, Color::White(), true);
+    s.currentMark = current;
+    return s;
+}
+
+void BuildTheme(const OverlayCtx& ctx) {
+    Entity* e = Stretch("MenuTheme", ctx.canvas);
     e->SetActive(false);
     auto* m = e->AddComponent<MenuThemeCtrl>();
-    m->bgToChangeColor = AddImage(Stretch("Bg", e), ArtNames::White, Paper, true);
-    m->textsToChangeColor.push_back(Label("Title", e, Top, {0, -140}, {800, 110}, "THEMES", 80, UiInk, true));
+    // Not re-coloured by themes: the swatches carry the colours.
+    AddImage(Stretch("Bg", e), ArtNames::White, Paper, true);
+    Entity* content = Content(e, ctx.fit);
+    Label("Title", content, Top, {0, -110}, {700, 110}, "THEMES", 80, UiInk, true);
+
+    Entity* coins = Rect("ThemeCoinBar", content, Top, {0, -215}, {340, 90});
+    AddImage(Rect("ThemeCoinIcon", coins, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
+    m->coinTxt = Label("ThemeCoinText", coins, Centre, {80, 0}, {240, 80}, "0", 56, UiInk, true, Text::Align::Left);
+
+    // Two columns, four rows: theme 0 top left, in reading order.
+    constexpr int Columns = 2;
+    for (int id = 0; id < ThemeTable::Count; ++id) {
+        const float x = id % Columns == 0 ? -245.0f : 245.0f;
+        const float y = 470.0f - 360.0f * static_cast<float>(id / Columns);
+        m->swatches.push_back(BuildSwatch(m, content, id, {x, y}));
+    }
     // Back to the game-over menu, which the theme control hid.
-    TextButton("ThemeCloseButton", e, {0, -600}, {420, 130}, "BACK", Muted, [m] {
-        m->Hide();
-        if (MenuCtrl::Instance && MenuCtrl::Instance->menuGameOver)
-            MenuCtrl::Instance->menuGameOver->entity().SetActive(true);
-    });
-    menus->menuTheme = m;
+    TextButton("ThemeCloseButton", content, {0, -865}, {420, 130}, "BACK", Muted, [m] { m->OnClickClose(); });
+    ctx.menus->menuTheme = m;
 }
 
-void BuildShop(Entity* canvas, MenuCtrl* menus) {
-    auto* m = Overlay<MenuShopCtrl>("MenuShop", canvas);
-    Entity* panel = Panel(&m->entity(), m, {800, 820});
+void BuildShop(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuShopCtrl>("MenuShop", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 820});
     Title(panel, m, "SHOP", -90);
 
     Entity* coins = Rect("CoinBar", panel, Centre, {0, 190}, {400, 90});
     AddImage(Rect("CoinIcon", coins, Centre, {-110, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
-    m->coinTxt = Label("CoinText", coins, Centre, {50, 0}, {240, 80}, "0", 60, UiInk, true, Text::Align::Left);
+    m->coinTxt = Label("CoinText", coins, Centre, {65, 0}, {240, 80}, "0", 60, UiInk, true, Text::Align::Left);
     m->textsToChangeColor.push_back(m->coinTxt);
 
     Entity* video = Button("ShopVideoButton", panel, Centre, {0, -20}, {600, 180}, ArtNames::Button, Secondary,
@@ -447,59 +585,160 @@ void BuildShop(Entity* canvas, MenuCtrl* menus) {
 
     Entity* wait = Stretch("WaitPanel", panel);
     AddImage(wait, ArtNames::Panel, Color{0, 0, 0, 0.6f}, true);
-    Label("WaitText", wait, Centre, {0, 0}, {700, 100}, "Playing video...", 56, Color::White(), true);
+    Spinner(wait, {0, 110}, 110, Color::White());
+    Label("WaitText", wait, Centre, {0, -20}, {700, 100}, "Playing video...", 56, Color::White(), true);
     wait->SetActive(false);
     m->waitPanel = wait;
 
     TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, "CLOSE", Muted, [m] { m->Hide(); });
-    menus->menuShop = m;
+    ctx.menus->menuShop = m;
 }
 
-void BuildPause(Entity* canvas, MenuCtrl* menus) {
-    auto* m = Overlay<MenuPauseCtrl>("MenuPause", canvas);
-    Entity* panel = Panel(&m->entity(), m, {800, 980});
+void BuildPause(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 980});
     Title(panel, m, "PAUSED", -90);
     TextButton("ResumeButton", panel, {0, 200}, {560, 150}, "RESUME", Primary, [m] { m->OnClickResume(); });
     TextButton("PauseRestartButton", panel, {0, 20}, {560, 150}, "NEW GAME", Secondary, [m] { m->OnClickRestart(); });
     TextButton("TutorialButton", panel, {0, -160}, {560, 150}, "HOW TO PLAY", Muted, [m] { m->OnClickTutorial(); });
     SoundSwitch("PauseSoundButton", panel, {0, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg};
-    menus->menuPause = m;
+    ctx.menus->menuPause = m;
 }
 
-void BuildTutorial(Entity* canvas, MenuCtrl* menus) {
-    auto* m = Overlay<MenuTutorialCtrl>("MenuTutorial", canvas);
-    Entity* panel = Panel(&m->entity(), m, {940, 1120});
-    Title(panel, m, "HOW TO PLAY", -90);
-    constexpr std::array<const char*, 6> Lines{
-        "Drag through touching blocks",
-        "that show the same number.",
-        "Let go: they merge into one",
-        "block worth more.",
-        "Close a loop to merge at once.",
-        "Coins buy boosters: x2, remove, undo.",
-    };
-    float y = 300;
-    for (const char* line : Lines) {
-        m->textsToChangeColor.push_back(Label("Line", panel, Centre, {0, y}, {880, 70}, line, 42, UiInk));
-        y -= 80;
+// ---- tutorial pages --------------------------------------------------------------------
+
+// Page-local layout: heading, a picture in the middle, up to three short lines under it.
+constexpr float TutorialHeadingY = 310;
+constexpr float TutorialPictureY = 70;
+constexpr float TutorialTextY = -170;
+constexpr float TutorialLineGap = 60;
+constexpr Color TutorialLink = Color::Hex(0x5B4636);
+
+void TutorialText(MenuTutorialCtrl* m, Entity* page, std::initializer_list<const char*> lines) {
+    float y = TutorialTextY;
+    for (const char* line : lines) {
+        m->textsToChangeColor.push_back(Label("Line", page, Centre, {0, y}, {880, 60}, line, 40, UiInk));
+        y -= TutorialLineGap;
     }
-    TextButton("TutorialCloseButton", panel, {0, -420}, {420, 140}, "GOT IT", Primary, [m] { m->Hide(); });
-    menus->menuTutorial = m;
 }
 
-void BuildRate(Entity* canvas, MenuCtrl* menus) {
-    auto* m = Overlay<MenuRateCtrl>("MenuRate", canvas);
-    Entity* panel = Panel(&m->entity(), m, {820, 760});
-    Title(panel, m, "ENJOYING THE GAME?", -90);
+Entity* TutorialPage(MenuTutorialCtrl* m, Entity* panel, const char* heading) {
+    Entity* page = Rect("TutorialPage", panel, Centre, {0, 30}, {900, 760});
     m->textsToChangeColor.push_back(
-        Label("Hint", panel, Centre, {0, 160}, {760, 60}, "Rate it in the store", 44, UiInk));
-    for (int i = 0; i < 5; ++i) Icon("Star", panel, ArtNames::IconStar, {-200.0f + 100.0f * i, 60}, 84, Gold);
-    TextButton("RateNowButton", panel, {0, -80}, {520, 130}, "RATE", Primary, [m] { m->OnClickRate(); });
-    TextButton("RateLaterButton", panel, {-140, -240}, {250, 110}, "LATER", Muted, [m] { m->OnClickLater(); });
+        Label("Heading", page, Centre, {0, TutorialHeadingY}, {880, 80}, heading, 56, UiInk, true));
+    m->pages.push_back(page);
+    return page;
+}
+
+// A 3 x 3 corner of a board with a chain of three 2s dragged through it: the link runs over
+// the blocks' faces and under their numbers.
+void ChainPage(MenuTutorialCtrl* m, Entity* panel, const Theme& theme) {
+    constexpr float Size = 104, Pitch = 120;
+    Entity* page = TutorialPage(m, panel, "Make a chain");
+    Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {360, 360});
+    constexpr std::array<std::array<int, 3>, 3> Numbers{{{4, 2, 8}, {2, 2, 16}, {8, 4, 2}}};
+    const auto at = [](int r, int c) { return Vector2{Pitch * static_cast<float>(c - 1), Pitch * static_cast<float>(1 - r)}; };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            BlockPicture("Block", pic, at(r, c), Size, Numbers[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)],
+                         theme, false);
+    LinkPicture(pic, at(0, 1), at(1, 1), TutorialLink);
+    LinkPicture(pic, at(1, 1), at(1, 0), TutorialLink);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            Label("Number", pic, Centre, at(r, c), {Size, Size},
+                  std::to_string(Numbers[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]), Size * 0.42f,
+                  theme.numberColor, true);
+    TutorialText(m, page, {"Press a block and drag through", "touching blocks with the same number."});
+}
+
+// A chain of 2s and what it merges into, as one row of the merge page.
+void MergeRow(Entity* pic, float y, int count, int result, const Theme& theme) {
+    constexpr float Small = 96, Gap = 104, Start = -300;
+    for (int i = 0; i < count; ++i) BlockPicture("Block", pic, {Start + Gap * static_cast<float>(i), y}, Small, 2, theme);
+    Icon("Arrow", pic, ArtNames::IconPlay, {Start + Gap * static_cast<float>(count) - 10, y}, 56, TutorialLink);
+    BlockPicture("Result", pic, {Start + Gap * static_cast<float>(count) + 80, y}, Small, result, theme);
+}
+
+void MergePage(MenuTutorialCtrl* m, Entity* panel, const Theme& theme) {
+    Entity* page = TutorialPage(m, panel, "Merge");
+    Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {800, 360});
+    MergeRow(pic, 125, 2, 4, theme);
+    MergeRow(pic, 0, 3, 4, theme);
+    MergeRow(pic, -125, 4, 8, theme);
+    TutorialText(m, page, {"Let go and the chain merges into", "its last block: 2 or 3 blocks make x2,",
+                           "4 to 7 make x4, 8 or more x8."});
+}
+
+void ItemsPage(MenuTutorialCtrl* m, Entity* panel) {
+    Entity* page = TutorialPage(m, panel, "Boosters");
+    Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {800, 360});
+    struct Booster { const char* icon; const char* caption; float x; };
+    constexpr std::array<Booster, 3> Boosters{{{ArtNames::IconDouble, "x2 a block", -260},
+                                               {ArtNames::IconDestroy, "Remove one", 0},
+                                               {ArtNames::IconUndo, "Undo a move", 260}}};
+    for (const Booster& b : Boosters) {
+        AddImage(Rect("Disc", pic, Centre, {b.x, 40}, {170, 170}), ArtNames::Circle, SoftDisc);
+        m->imagesToChangeColor.push_back(Icon("Booster", pic, b.icon, {b.x, 40}, 105, UiInk));
+        m->textsToChangeColor.push_back(Label("Caption", pic, Centre, {b.x, -90}, {260, 56}, b.caption, 34, UiInk));
+    }
+    TutorialText(m, page, {"Boosters cost the coins shown under", "them; the price doubles with every use."});
+}
+
+void CoinsPage(MenuTutorialCtrl* m, Entity* panel, const Theme& theme) {
+    Entity* page = TutorialPage(m, panel, "Coins");
+    Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {800, 360});
+    Entity* block = BlockPicture("Block", pic, {-180, 0}, 170, 8, theme);
+    AddImage(Rect("Coin", block, Centre, {55, -55}, {70, 70}), ArtNames::CoinUI, Color::White());
+    Icon("Arrow", pic, ArtNames::IconPlay, {0, 0}, 64, TutorialLink);
+    AddImage(Rect("CoinCounter", pic, Centre, {170, 0}, {120, 120}), ArtNames::CoinUI, Color::White());
+    TutorialText(m, page, {"Merge a block with a coin to collect it.", "A video in the shop pays 25 more, and",
+                           "once a game a video lets you play on."});
+}
+
+void BuildTutorial(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuTutorialCtrl>("MenuTutorial", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {960, 1240});
+    Title(panel, m, "HOW TO PLAY", -80);
+    const Theme theme = ThemeTable::Build().front();
+    ChainPage(m, panel, theme);
+    MergePage(m, panel, theme);
+    ItemsPage(m, panel);
+    CoinsPage(m, panel, theme);
+
+    // A dot per page; the lit one sits over its dim twin.
+    const float first = -30.0f * static_cast<float>(m->pages.size() - 1);
+    for (std::size_t i = 0; i < m->pages.size(); ++i) {
+        const Vector2 at{first + 60.0f * static_cast<float>(i), -390};
+        AddImage(Rect("PageDot", panel, Centre, at, {26, 26}), ArtNames::Circle, SoftDisc);
+        Entity* lit = Rect("PageDotLit", panel, Centre, at, {26, 26});
+        AddImage(lit, ArtNames::Circle, Primary);
+        m->pageDots.push_back(lit);
+    }
+
+    Entity* next = TextButton("TutorialNextButton", panel, {0, -500}, {420, 140}, MenuTutorialCtrl::NextCaption,
+                              Primary, [m] { m->OnClickNext(); });
+    m->nextTxt = next->GetComponentInChildren<Text>(true);
+    IconButton("TutorialCloseButton", "TutorialCloseIcon", panel, TopRight, {-80, -80}, 110, ArtNames::IconClose, UiInk,
+               [m] { m->OnClickClose(); });
+    ctx.menus->menuTutorial = m;
+}
+
+void BuildRate(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuRateCtrl>("MenuRate", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {820, 860});
+    m->textsToChangeColor.push_back(
+        Label("Title", panel, Top, {0, -90}, {780, 110}, "ENJOYING THE GAME?", 60, UiInk, true));
+    m->textsToChangeColor.push_back(
+        Label("Hint", panel, Centre, {0, 200}, {760, 60}, "Rate it in the store", 44, UiInk));
+    for (int i = 0; i < 5; ++i) Icon("Star", panel, ArtNames::IconStar, {-200.0f + 100.0f * i, 100}, 84, Gold);
+    TextButton("RateNowButton", panel, {0, -40}, {520, 130}, "RATE", Primary, [m] { m->OnClickRate(); });
+    TextButton("RateLaterButton", panel, {0, -195}, {360, 110}, "LATER", Muted, [m] { m->OnClickLater(); });
+    // Offered on every third showing only, so it sits apart, under the later control.
     m->neverRateBtn =
-        TextButton("RateNeverButton", panel, {140, -240}, {250, 110}, "NEVER", Muted, [m] { m->OnClickNever(); });
-    menus->menuRate = m;
+        TextButton("RateNeverButton", panel, {0, -325}, {300, 90}, "NEVER", Muted, [m] { m->OnClickNever(); });
+    ctx.menus->menuRate = m;
 }
 
 }  // namespace
@@ -517,16 +756,16 @@ MenusLayout::Built MenusLayout::Build() {
     // First among the menus' components, so its start runs before theirs.
     built.menuCtrl = built.canvasEntity->AddComponent<MenuCtrl>();
 
-    Entity* canvas = built.canvasEntity;
-    MenuCtrl* menus = built.menuCtrl;
-    BuildHud(canvas, menus, std::min(1.0f, canvasHeight / TallCanvasHeight));
-    BuildCongrats(canvas, menus);
-    BuildContinue(canvas, menus);
-    BuildGameOver(canvas, menus);
-    BuildTheme(canvas, menus);
-    BuildShop(canvas, menus);
-    BuildPause(canvas, menus);
-    BuildTutorial(canvas, menus);
-    BuildRate(canvas, menus);
+    const float fit = std::min(1.0f, canvasHeight / TallCanvasHeight);
+    BuildHud(built.canvasEntity, built.menuCtrl, fit);
+    const OverlayCtx ctx{built.canvasEntity, built.menuCtrl, fit};
+    BuildCongrats(ctx);
+    BuildContinue(ctx);
+    BuildGameOver(ctx);
+    BuildTheme(ctx);
+    BuildShop(ctx);
+    BuildPause(ctx);
+    BuildTutorial(ctx);
+    BuildRate(ctx);
     return built;
 }
