@@ -445,7 +445,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
     Entity* coins = Rect("CoinBar", content, TopRight, {-190, -90}, {340, 90});
     Image* coinIcon = AddImage(Rect("CoinIcon", coins, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
     m->animCoinTarget = &coinIcon->entity();
-    m->coinTxt = Label("CoinText", coins, Centre, {80, 0}, {240, 80}, "0", 56, UiInk, true, Text::Align::Left);
+    m->coinTxt = Label("CoinText", coins, Centre, {60, 0}, {220, 80}, "0", 56, UiInk, true, Text::Align::Left);
 
     m->crownImg = Icon("Crown", content, ArtNames::IconCrown, {0, 560}, 150, Gold);
     Text* title = Label("Title", content, Centre, {0, 440}, {800, 90}, "SCORE", 56, UiInk, true);
@@ -521,10 +521,10 @@ MenuThemeCtrl::Swatch BuildSwatch(MenuThemeCtrl* m, Entity* parent, int themeId,
         s.blockTxts[i] = Label("Number", block, Centre, {0, 0}, {112, 112}, "", 46, UiInk, true);
     }
 
-    Entity* price = Rect("PriceTag", card, Centre, {0, -112}, {260, 64});
+    Entity* price = Rect("ThemePriceTag", card, Centre, {0, -112}, {260, 64});
     AddImage(price, ArtNames::Button, Color{0, 0, 0, 0.55f});
     AddImage(Rect("PriceCoin", price, Centre, {-80, 0}, {48, 48}), ArtNames::CoinUI, Color::White());
-    m->priceTxts.push_back(Label("PriceText", price, Centre, {30, 0}, {160, 64}, "", 40, Color::White(), true));
+    m->priceTxts.push_back(Label("ThemePriceText", price, Centre, {30, 0}, {160, 64}, "", 40, Color::White(), true));
     s.priceTag = price;
 
     Entity* owned = Rect("OwnedMark", card, Centre, {0, -112}, {260, 64});
@@ -550,7 +550,7 @@ void BuildTheme(const OverlayCtx& ctx) {
 
     Entity* coins = Rect("ThemeCoinBar", content, Top, {0, -215}, {340, 90});
     AddImage(Rect("ThemeCoinIcon", coins, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
-    m->coinTxt = Label("ThemeCoinText", coins, Centre, {80, 0}, {240, 80}, "0", 56, UiInk, true, Text::Align::Left);
+    m->coinTxt = Label("ThemeCoinText", coins, Centre, {60, 0}, {220, 80}, "0", 56, UiInk, true, Text::Align::Left);
 
     // Two columns, four rows: theme 0 top left, in reading order.
     constexpr int Columns = 2;

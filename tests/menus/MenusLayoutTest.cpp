@@ -38,9 +38,10 @@ TEST_F(MenusLayoutTest, EveryScriptControlIsAUniqueZoomButton) {
         "RestartButton", "GameOverVideoButton", "GameOverSoundButton", "ThemeButton", "RateButton",
         "ResumeButton", "PauseRestartButton", "TutorialButton", "PauseSoundButton",
         "RateNowButton", "RateLaterButton", "RateNeverButton",
-        "ThemeCloseButton",
+        "ThemeCloseButton", "ThemeSwatch0", "ThemeSwatch1", "ThemeSwatch2", "ThemeSwatch3", "ThemeSwatch4",
+        "ThemeSwatch5", "ThemeSwatch6", "ThemeSwatch7",
         "ShopVideoButton", "ShopCloseButton",
-        "TutorialCloseButton",
+        "TutorialNextButton", "TutorialCloseButton",
     };
     for (const std::string& name : controls) {
         SCOPED_TRACE(name);
@@ -171,8 +172,30 @@ TEST_P(MenusLayoutScreenTest, TheHudKeepsClearOfTheBoardInEveryLook) {
     ExpectClear("out of moves");
 }
 
+// Every graphic of every overlay, shown in each of its looks, stays on screen however wide it is.
+TEST_P(MenusLayoutScreenTest, EveryOverlayFitsTheScreen) {
+    std::tie(screenWidth, screenHeight) = GetParam();
+    Build();
+    const auto [w, h] = GetParam();
+    for (MenuBaseCtrl* menu : Menus().Overlays()) {
+        SCOPED_TRACE(menu->entity().name);
+        std::vector<Graphic*> graphics;
+        menu->entity().GetComponentsInChildren<Graphic>(graphics, true);   // hidden looks too
+        ASSERT_FALSE(graphics.empty());
+        for (const Graphic* g : graphics) {
+            Vector3 c[4];
+            g->GetComponent<RectTransform>()->GetWorldCorners(c);
+            const std::string name = g->entity().name;
+            EXPECT_GE(c[0].x, -0.5f) << name;
+            EXPECT_LE(c[2].x, w + 0.5f) << name;
+            EXPECT_GE(c[0].y, -0.5f) << name;
+            EXPECT_LE(c[2].y, h + 0.5f) << name;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenusLayoutScreenTest,
                          ::testing::Values(std::pair{540, 960}, std::pair{1080, 2340}, std::pair{720, 1280},
-                                           std::pair{768, 1024}));
+                                           std::pair{768, 1024}, std::pair{960, 960}));
 
 } // namespace
