@@ -27,8 +27,10 @@
 //   tutorial:        TutorialNextButton (next page; "PLAY" closes on the last),
 //                    TutorialCloseButton (closes on any page)
 // The rewarded video itself draws above every menu and closes with AdCloseButton.
-// Texts tests and tools read: ThemeCoinText (the theme menu's balance), TutorialPage (one per
-// page, the shown one active).
+// Other names tests and tools read: ThemeCoinText (the theme menu's balance), ThemePriceText
+// (a swatch's price), TutorialPage (one per page, only the shown one active), and the waiting
+// looks WaitingPanel (continue offer), Waitting (game over), WaitPanel (shop), with the
+// continue offer's NoAdsNotice.
 // Menu entities: MenuBattle, MenuCongrats, MenuContinue, MenuGameOver, MenuTheme, MenuShop,
 // MenuPause, MenuTutorial, MenuRate (later siblings draw on top).
 #include "scenes/MenusLayout.h"
@@ -510,6 +512,8 @@ MenuThemeCtrl::Swatch BuildSwatch(MenuThemeCtrl* m, Entity* parent, int themeId,
     const std::string name = "ThemeSwatch" + std::to_string(themeId);
     Entity* card = Button(name.c_str(), parent, Centre, pos, {460, 340}, ArtNames::Panel, MenuThemeCtrl::FrameColor,
                           [m, themeId] { m->OnClickTheme(themeId); });
+    // A big card swells less than a button, or it would cover its neighbours.
+    card->GetComponent<ZoomButtonCtrl>()->DeltaScale = {0.08f, 0.08f, 0.08f};
     s.frame = card->GetComponent<Image>();
     s.face = AddImage(Stretch("Face", card, 12), ArtNames::Panel, Paper);
     s.nameTxt = Label("ThemeName", card, Centre, {0, 112}, {420, 64}, "", 42, UiInk, true);
