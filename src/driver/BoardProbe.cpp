@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 
 namespace BoardProbe {
+bool HasBoard() { return BattleCtrl::Instance != nullptr; }
+
 bool CellScreenPoint(int row, int col, Vector2& out) {
     const BattleCtrl* battle = BattleCtrl::Instance;
     const Camera* camera = Camera::main();

@@ -6,4 +6,6 @@
 namespace BoardProbe {
 // Screen point (pixels, origin bottom-left) of the centre of a board cell; false without a board.
 bool CellScreenPoint(int row, int col, Vector2& out);
+// The game scene's board exists.
+bool HasBoard();
 }

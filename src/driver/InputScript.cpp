@@ -92,6 +92,8 @@ std::unique_ptr<InputScript> InputScript::Parse(const std::string& text, const s
 
 void InputScript::BeforeFrame() {
     if (!error.empty() || quit) return;
+    // A script starts with the game: the boot scene hands over to the board a frame later.
+    if (next == 0 && !BoardProbe::HasBoard() && ++framesWithoutBoard < MaxFramesWithoutBoard) return;
     if (framesLeft > 0) { --framesLeft; return; }
     if (waitUntil >= 0) {
         if (Time::time() + 1e-6 < waitUntil) return;

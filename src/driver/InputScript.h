@@ -36,6 +36,8 @@ private:
     bool RunCommand(const Command& c);   // true when the command used up this frame
     std::vector<Command> commands;
     std::string fileName;
+    static constexpr int MaxFramesWithoutBoard = 600;
+    int framesWithoutBoard = 0;
     std::size_t next = 0;
     uint64_t framesLeft = 0;
     double waitUntil = -1;

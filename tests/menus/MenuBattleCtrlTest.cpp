@@ -26,7 +26,9 @@ protected:
         EXPECT_EQ(IsActive("GuideText"), want.guide);
         EXPECT_EQ(IsActive("PauseButton"), want.pauseAndShop);
         EXPECT_EQ(IsActive("ShopButton"), want.pauseAndShop);
-        if (want.guideText) EXPECT_EQ(Hud().guideForItemTxt->text, want.guideText);
+        if (want.guideText) {
+            EXPECT_EQ(Hud().guideForItemTxt->text, want.guideText);
+        }
     }
     static constexpr Look Waiting{true, true, true, false, true, nullptr};
 };
@@ -71,7 +73,9 @@ TEST_F(MenuBattleCtrlTest, AnItemOutsideTheThreeIsLoggedAndLeavesTheButtons) {
     EXPECT_EQ(Hud().GetBtnImgOfItem(static_cast<Item>(7)), nullptr);
     EXPECT_TRUE(logs.sink.Contains("Unknown item: 7"));
     for (const auto& line : logs.sink.lines)
-        if (line.text.starts_with("Unknown item")) EXPECT_EQ(line.level, LogLevel::Error);
+        if (line.text.starts_with("Unknown item")) {
+            EXPECT_EQ(line.level, LogLevel::Error);
+        }
 
     EXPECT_EQ(Hud().GetBtnImgOfItem(Item::Undo), Hud().undoBtnImg);
     EXPECT_EQ(Hud().GetItemBtns()[1], Find("DestroyButton"));

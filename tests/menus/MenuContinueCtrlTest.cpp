@@ -90,7 +90,9 @@ TEST_F(MenuContinueCtrlTest, BackgroundReviveAndCloseAppearOnTimeAndTheCountdown
         for (Moment& m : moments)
             if (!m.at && m.seen()) m.at = SinceShown();
         if (GameOverShown()) ringAtGameOver = Ring();
-        if (moments[1].at && !moments[3].at) EXPECT_LT(Ring(), 1.0f + 1e-6f);
+        if (moments[1].at && !moments[3].at) {
+            EXPECT_LT(Ring(), 1.0f + 1e-6f);
+        }
     }
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.what);

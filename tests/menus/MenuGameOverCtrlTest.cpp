@@ -44,7 +44,9 @@ public:
 
     // Ends the game; with `withVideo` once the video the scene asked for at start is ready.
     void Open(bool withVideo) {
-        if (withVideo) ASSERT_TRUE(h.StepUntil([] { return AdCtrl::Instance->IsRewardedVideoAvaiable(); }, 2));
+        if (withVideo) {
+            ASSERT_TRUE(h.StepUntil([] { return AdCtrl::Instance->IsRewardedVideoAvaiable(); }, 2));
+        }
         h.Board().GameOver();
         shownAt = Time::time();
     }
@@ -198,7 +200,9 @@ TEST(MenuGameOverCtrlRate, TheDialogComesOnEveryTenthPlayUntilRatedOrNever) {
         EXPECT_EQ(s.RateUp(), c.shown);
         EXPECT_EQ(SocialUtil::GetRateDialogDisplayNum(), c.shown ? 1 : 0);
         s.h.StepSeconds(1);
-        if (c.shown) EXPECT_TRUE(s.h.IsClickable("RateLaterButton")) << "on top of the menu";
+        if (c.shown) {
+            EXPECT_TRUE(s.h.IsClickable("RateLaterButton")) << "on top of the menu";
+        }
     }
 }
 
@@ -237,8 +241,12 @@ TEST(MenuGameOverCtrlBackKey, RestartsUnlessTheRateDialogOrTheThemeMenuIsUp) {
         Setting::SetCoin(0);   // a theme not bought sends to the shop
         s.OpenAndSettle(false);
         if (c.over == Over::RateDialog) MenuCtrl::Instance->menuRate->Show();
-        if (c.over == Over::ThemeMenu || c.over == Over::ShopOverThemeMenu) ASSERT_TRUE(s.h.Click("ThemeButton"));
-        if (c.over == Over::ShopOverThemeMenu) ASSERT_TRUE(s.h.Click("ThemeSwatch1"));
+        if (c.over == Over::ThemeMenu || c.over == Over::ShopOverThemeMenu) {
+            ASSERT_TRUE(s.h.Click("ThemeButton"));
+        }
+        if (c.over == Over::ShopOverThemeMenu) {
+            ASSERT_TRUE(s.h.Click("ThemeSwatch1"));
+        }
         const uint64_t loads = s.h.GetEngine().SceneLoadCount();
         s.h.Back();
         s.h.Step(2);

@@ -97,7 +97,9 @@ TEST(MenuPauseCtrlBackKey, OpensAndClosesThePauseMenuOnlyWithNothingElseUp) {
         h.Back();
         h.Step();
         EXPECT_EQ(h.IsActive("MenuPause"), c.pauseUpAfter);
-        if (c.stillUp) EXPECT_TRUE(h.IsActive(c.stillUp));
+        if (c.stillUp) {
+            EXPECT_TRUE(h.IsActive(c.stillUp));
+        }
     }
 }
 
