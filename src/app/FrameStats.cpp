@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <sys/resource.h>
+#include <ctime>
 
 namespace {
-// How often the calling thread has so far given up the CPU to wait (for a disk write, a
-// socket, a lock).
-long Waits() {
-    rusage usage{};
-    if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
-    return usage.ru_nvcsw;
+// The CPU time the calling thread has used so far.
+double ThreadCpuMs() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0;
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 }
 
@@ -29,22 +28,21 @@ void FrameStats::Longest::Offer(double value, size_t at) {
 }
 
 void FrameStats::BeginFrame() {
-    waitsAtStart = Waits();
+    cpuAtStartMs = ThreadCpuMs();
     frameStart = std::chrono::steady_clock::now();
 }
 
 void FrameStats::EndFrame(uint64_t sceneLoads, double httpMs) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-    const bool waited = Waits() != waitsAtStart;
+    const double cpuMs = ThreadCpuMs() - cpuAtStartMs;
     frameMs.push_back(static_cast<float>(ms));
     const size_t at = frameMs.size();
     const bool loaded = sceneLoads != lastSceneLoads;
     all.Offer(ms, at);
     if (!loaded && !sceneStarting) {
         steady.Offer(ms, at);
-        if (!waited) noWait.Offer(ms, at);
+        busy.Offer(cpuMs + httpMs, at);
     }
-    if (waited) ++waitingFrames;
     http.Offer(httpMs, at);
     lastSceneLoads = sceneLoads;
     sceneStarting = loaded;
@@ -61,9 +59,9 @@ std::string FrameStats::Summary() const {
     char line[512];
     std::snprintf(line, sizeof line,
                   "frame-stats: frames=%zu longest_ms=%.3f p99_ms=%.3f longest_at=%zu steady_longest_ms=%.3f "
-                  "steady_longest_at=%zu waiting_frames=%zu nowait_longest_ms=%.3f nowait_longest_at=%zu "
+                  "steady_longest_at=%zu busy_longest_ms=%.3f busy_longest_at=%zu "
                   "http_longest_ms=%.3f http_longest_at=%zu",
-                  frameMs.size(), all.ms, p99, all.frame, steady.ms, steady.frame, waitingFrames, noWait.ms,
-                  noWait.frame, http.ms, http.frame);
+                  frameMs.size(), all.ms, p99, all.frame, steady.ms, steady.frame, busy.ms, busy.frame,
+                  http.ms, http.frame);
     return line;
 }

@@ -1,13 +1,14 @@
-// With TESSAVOY_FRAME_STATS=1 the app times every engine step in real time and prints one
-// summary line on stderr at exit, for the tools that show no frame stalls:
+// With TESSAVOY_FRAME_STATS=1 the app times every engine step and prints one summary line on
+// stderr at exit, for the tools that show no frame stalls:
 //   frame-stats: frames=F longest_ms=X p99_ms=X longest_at=N steady_longest_ms=X
-//                steady_longest_at=N waiting_frames=N nowait_longest_ms=X nowait_longest_at=N
-//                http_longest_ms=X http_longest_at=N
-// "steady" leaves out the frames that build a scene (the one that loads it and the next, where
-// its components start): building a scene is slow for its own reasons. A waiting frame gave up
-// the CPU to wait at least once (a voluntary context switch: a disk write of the prefs store, a
-// socket, a lock); "nowait" is the longest steady frame that did not. "http" is the time a
-// frame spent inside the HTTP client. Frames count from 1; 0 means none.
+//                steady_longest_at=N busy_longest_ms=X busy_longest_at=N http_longest_ms=X
+//                http_longest_at=N
+// Times are real time, except "busy". "steady" leaves out the frames that build a scene (the
+// one that loads it and the next, where its components start): building a scene is slow for
+// its own reasons. "http" is the real time a frame spent inside the HTTP client. "busy" is a
+// steady frame's CPU time plus its HTTP time: the frame without its waits for the disk (every
+// prefs set is durable) or for a CPU the scheduler gave to someone else, but with every wait
+// the HTTP client might cause. Frames count from 1; 0 means none.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -33,10 +34,9 @@ private:
         void Offer(double value, size_t at);
     };
     std::vector<float> frameMs;
-    Longest all, steady, noWait, http;
-    size_t waitingFrames = 0;
+    Longest all, steady, busy, http;
     uint64_t lastSceneLoads;
     bool sceneStarting = true;   // the first frame starts the scene loaded before the loop
     std::chrono::steady_clock::time_point frameStart;
-    long waitsAtStart = 0;
+    double cpuAtStartMs = 0;
 };
