@@ -35,20 +35,27 @@ bool Interactable(const PointerClickHandler* h) {
 }
 }
 
+void EventSystem::CollectInDrawOrder(Vector2 screen, std::vector<Graphic*>& hits) const {
+    canvasScratch.clear();
+    for (auto& r : Engine::Current().Roots()) FindCanvases(*r, canvasScratch);
+    // Insertion sort: stable, in place, and there are only a few canvases.
+    for (std::size_t i = 1; i < canvasScratch.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvasScratch[j - 1]->sortingOrder > canvasScratch[j]->sortingOrder; --j)
+            std::swap(canvasScratch[j - 1], canvasScratch[j]);
+    hits.clear();
+    for (Canvas* c : canvasScratch) CollectHits(c->entity(), screen, false, hits);
+}
+
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) const {
-    std::vector<Canvas*> canvases;
-    for (auto& r : Engine::Current().Roots()) FindCanvases(*r, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Graphic*> hits;
-    for (Canvas* c : canvases) CollectHits(c->entity(), screen, false, hits);
+    CollectInDrawOrder(screen, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
 Graphic* EventSystem::RaycastTop(Vector2 screen) const {
-    auto hits = RaycastAll(screen);
-    return hits.empty() ? nullptr : hits.front();
+    CollectInDrawOrder(screen, hitScratch);
+    return hitScratch.empty() ? nullptr : hitScratch.back();
 }
 
 PointerClickHandler* EventSystem::HandlerFor(Graphic* hit) {

@@ -21,5 +21,9 @@ public:
 
 private:
     static PointerClickHandler* HandlerFor(Graphic* hit);
+    // Hits in drawing order into `hits`; the scratch lists keep a press from allocating.
+    void CollectInDrawOrder(Vector2 screen, std::vector<Graphic*>& hits) const;
     PointerClickHandler* pressed = nullptr;
+    mutable std::vector<class Canvas*> canvasScratch;
+    mutable std::vector<Graphic*> hitScratch;
 };
