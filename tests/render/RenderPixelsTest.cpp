@@ -220,6 +220,61 @@ TEST_F(RenderPixels, AReplacedSpritePictureIsUploadedAgain) {
     EXPECT_LT(At(100, 100).r, 20);
 }
 
+// Sprites and texts come from different textures and are regrouped by texture for drawing;
+// where they overlap, the later one must still be on top.
+TEST_F(RenderPixels, OverlappingSpritesAndTextsKeepTheirOrder) {
+    scene.AddImage("under", {-270, 0}, {540, 540}, ArtNames::White, Color{1, 0, 0, 1});   // x 0..100 px
+    Entity* label = scene.AddElement("label", {0, 0}, {1080, 216});                        // 200 x 40 px
+    {
+        Engine::BuildScope scope;
+        auto* t = label->AddComponent<Text>();
+        t->text = "8888888";
+        t->fontSize = 130;   // 24 px
+        t->bold = true;
+        t->color = Color{0, 1, 0, 1};
+    }
+    scene.AddImage("over", {270, 0}, {540, 540}, ArtNames::White, Color{0, 0, 1, 1});     // x 100..200 px
+    scene.AddImage("aside", {0, 420}, {200, 100}, ArtNames::Circle, Color::White());      // above the label
+    Render();
+    int textOnRed = 0, textOnBlue = 0;
+    for (int y = 80; y < 120; ++y) {
+        for (int x = 2; x < 198; ++x) {
+            const Rgb c = At(x, y);
+            if (c.g < 128) continue;
+            (x < 100 ? textOnRed : textOnBlue) += 1;
+        }
+    }
+    EXPECT_GT(textOnRed, 50) << "the label is drawn over the earlier image";
+    EXPECT_EQ(textOnBlue, 0) << "the later image covers the label";
+    EXPECT_GT(At(100, 22).r, 200) << "the circle above is drawn too";
+}
+
+// A sliced picture's parts without a visible texel are left out; a part with one must not be.
+TEST_F(RenderPixels, SlicedPartsWithInkAreDrawnAndHollowMiddlesStayClear) {
+    auto bmp = std::make_shared<Bitmap>(32, 32);   // clear but for a dot in the top edge's middle
+    for (int y = 2; y < 6; ++y)
+        for (int x = 14; x < 18; ++x) {
+            uint8_t* p = bmp->Pixel(x, y);
+            p[0] = p[1] = p[2] = p[3] = 255;
+        }
+    Sprite s;
+    s.name = "TestDotFrame";
+    s.image = bmp;
+    s.pixelWidth = s.pixelHeight = 32;
+    s.pixelsPerUnit = 10;   // a border of 8 texels is 80 UI units, about 15 px here
+    s.borderLeft = s.borderBottom = s.borderRight = s.borderTop = 8;
+    Sprites::Add(std::move(s));
+    Image* frame = scene.AddImage("frame", {0, 0}, {540, 540}, "TestDotFrame", Color{0, 1, 0, 1});   // 100 x 100 px
+    frame->type = Image::Type::Sliced;
+    Image* ring = scene.AddImage("ring", {0, 0}, {1000, 1000}, ArtNames::BoardBorder, Color::White());
+    ring->type = Image::Type::Sliced;
+    Render();
+    EXPECT_GT(At(100, 57).g, 200) << "the dot in the top part";
+    EXPECT_TRUE(IsBackground(100, 100)) << "the hollow middles";
+    EXPECT_TRUE(IsBackground(100, 140));
+    EXPECT_GT(CountNonBackground(0, 0, 200, 12), 200) << "the ring's top edge";
+}
+
 TEST_F(RenderPixels, DigitSpritesBecomeFontGlyphsOfTheSameSize) {
     for (char ch : {'0', '8', 'K', '+'}) {
         const Sprite* s = Sprites::Get(ArtNames::Digit(ch));

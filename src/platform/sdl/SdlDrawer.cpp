@@ -6,6 +6,12 @@
 
 namespace {
 
+// Every sprite of the game fits one page; more open if pictures are added or replaced.
+constexpr int SpritePageWidth = 2048, SpritePageHeight = 1024;
+constexpr int SpritePages = 4;
+// Anything a draw touches lies within its quad, give or take rounding to pixels.
+constexpr float BoundsMargin = 2;
+
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -16,87 +22,262 @@ float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
 constexpr float RadToDeg = 57.2957795f;
 
+// Texel edges of the nine-slice parts: 0, left border, right border, width.
+void SliceEdges(float size, float first, float last, int out[4]) {
+    out[0] = 0;
+    out[1] = static_cast<int>(std::lround(first));
+    out[2] = static_cast<int>(std::lround(size - last));
+    out[3] = static_cast<int>(size);
+}
+
+// Which nine-slice parts have no visible texel, counting the texel a filter reads beyond each
+// side: drawing them would change nothing.
+uint16_t ClearParts(const Sprite& s) {
+    const Bitmap& img = *s.image;
+    int xs[4], ys[4];
+    SliceEdges(static_cast<float>(img.width), s.borderLeft, s.borderRight, xs);
+    SliceEdges(static_cast<float>(img.height), s.borderTop, s.borderBottom, ys);
+    uint16_t clear = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int x0 = std::max(0, xs[col] - 1), x1 = std::min(img.width, xs[col + 1] + 1);
+            const int y0 = std::max(0, ys[row] - 1), y1 = std::min(img.height, ys[row + 1] + 1);
+            bool visible = false;
+            for (int y = y0; y < y1 && !visible; ++y)
+                for (int x = x0; x < x1 && !visible; ++x) visible = img.Pixel(x, y)[3] != 0;
+            if (!visible) clear |= static_cast<uint16_t>(1u << (row * 3 + col));
+        }
+    return clear;
+}
+
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* r, SdlFonts& fonts) : renderer(r), texts(r, fonts) {
-    white.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
-    if (white.texture) {
-        const Uint32 pixels[16] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
-                                   0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
-                                   0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-        SDL_UpdateTexture(white.texture, nullptr, pixels, 16);
-        SDL_SetTextureBlendMode(white.texture, SDL_BLENDMODE_BLEND);
+SdlDrawer::SdlDrawer(SDL_Renderer* r, SdlFonts& fonts)
+    : renderer(r), atlas(r, SDL_PIXELFORMAT_RGBA32, true, SpritePageWidth, SpritePageHeight, SpritePages), texts(r, fonts) {
+    const Uint32 pixels[16] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    white.slot = atlas.Add(pixels, 4, 4, 16);
+    if (white.slot) {
+        white.texture = white.slot.texture;
+        white.x = white.slot.x;
+        white.y = white.slot.y;
+        white.textureWidth = white.slot.pageWidth;
+        white.textureHeight = white.slot.pageHeight;
+    } else {
+        white.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
+        if (white.texture) {
+            SDL_UpdateTexture(white.texture, nullptr, pixels, 16);
+            SDL_SetTextureBlendMode(white.texture, SDL_BLENDMODE_BLEND);
+        }
+        white.textureWidth = white.textureHeight = 4;
     }
     white.width = white.height = 4;
     vertices.reserve(256);
     indices.reserve(512);
+    resolved.reserve(512);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 SdlDrawer::~SdlDrawer() {
-    for (auto& [sprite, t] : textures) SDL_DestroyTexture(t.texture);
-    if (white.texture) SDL_DestroyTexture(white.texture);
+    for (auto& [sprite, t] : textures)
+        if (!t.slot && t.texture) SDL_DestroyTexture(t.texture);
+    if (!white.slot && white.texture) SDL_DestroyTexture(white.texture);
+}
+
+void SdlDrawer::FreeTexture(Texture& t) {
+    if (t.slot) atlas.Remove(t.slot);
+    else if (t.texture) SDL_DestroyTexture(t.texture);
+    t = Texture{};
+}
+
+// Into an atlas page when it fits there, else a texture of its own.
+bool SdlDrawer::Upload(const Sprite& sprite, Texture& t) {
+    const Bitmap& img = *sprite.image;
+    t.width = img.width;
+    t.height = img.height;
+    t.version = sprite.version;
+    t.clearParts = sprite.IsSliced() ? ClearParts(sprite) : 0;
+    t.slot = atlas.Add(img.rgba.data(), img.width, img.height, img.width * 4);
+    if (t.slot) {
+        t.texture = t.slot.texture;
+        t.x = t.slot.x;
+        t.y = t.slot.y;
+        t.textureWidth = t.slot.pageWidth;
+        t.textureHeight = t.slot.pageHeight;
+        return true;
+    }
+    t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!t.texture) return false;
+    t.x = t.y = 0;
+    t.textureWidth = img.width;
+    t.textureHeight = img.height;
+    SDL_UpdateTexture(t.texture, nullptr, img.rgba.data(), img.width * 4);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    return true;
 }
 
 const SdlDrawer::Texture& SdlDrawer::TextureOf(const Sprite* sprite) {
     if (!sprite || !sprite->image || sprite->image->width <= 0 || sprite->image->height <= 0) return white;
     Texture& t = textures[sprite];
     if (t.texture && t.version == sprite->version) return t;
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    const Bitmap& img = *sprite->image;
-    t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-    t.width = img.width;
-    t.height = img.height;
-    t.version = sprite->version;
-    if (!t.texture) return white;
-    SDL_UpdateTexture(t.texture, nullptr, img.rgba.data(), img.width * 4);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    FreeTexture(t);
+    if (!Upload(*sprite, t)) {
+        t = Texture{};
+        return white;
+    }
     return t;
 }
 
+// Resolves every command first (uploads happen before anything of the frame is queued), lets
+// the batcher regroup them, then draws them in that order.
 void SdlDrawer::Draw(const std::vector<DrawCommand>& commands) {
     SDL_RenderSetClipRect(renderer, nullptr);
-    clipOn = false;
+    clipOn = 0;
+    resolved.clear();
+    clips.clear();
+    batcher.Begin();
     for (const DrawCommand& c : commands) {
         if (c.kind == DrawCommand::Kind::Clear) {
-            if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
-            clipOn = false;
-            const SDL_Color bg = ToSdl(c.color.WithAlpha(1));
-            SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-            SDL_RenderClear(renderer);
+            Resolved r;
+            r.command = &c;
+            r.drawable = true;
+            resolved.push_back(r);
+            batcher.AddBarrier();
             continue;
         }
-        SetClip(c);
-        switch (c.kind) {
-        case DrawCommand::Kind::Sprite: {
-            const Part whole{0, 0, 1, 1, 0, 0, 1, 1};
-            DrawParts(c, TextureOf(c.sprite), &whole, 1);
-            break;
-        }
-        case DrawCommand::Kind::Sliced: DrawSliced(c); break;
-        case DrawCommand::Kind::Filled: DrawFilled(c); break;
-        case DrawCommand::Kind::Line: DrawLine(c); break;
-        case DrawCommand::Kind::Text: DrawText(c); break;
-        case DrawCommand::Kind::Clear: break;
-        }
+        resolved.push_back(Resolve(c));
+        const Resolved& r = resolved.back();
+        batcher.Add({r.texture.texture, r.clip}, r.drawable ? Bounds(r) : DrawBatcher::Box{});
     }
-    if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
-    clipOn = false;
+    for (std::size_t i : batcher.Order()) DrawResolved(resolved[i]);
+    SetClip(0);
     texts.EndFrame();
 }
 
-void SdlDrawer::SetClip(const DrawCommand& c) {
-    if (!c.clipped) {
-        if (clipOn) SDL_RenderSetClipRect(renderer, nullptr);
-        clipOn = false;
-        return;
+SdlDrawer::Resolved SdlDrawer::Resolve(const DrawCommand& c) {
+    Resolved r;
+    r.command = &c;
+    r.clip = ClipIndex(c);
+    switch (c.kind) {
+    case DrawCommand::Kind::Sprite:
+    case DrawCommand::Kind::Sliced:
+    case DrawCommand::Kind::Filled:
+        r.texture = TextureOf(c.sprite);
+        r.drawable = r.texture.texture != nullptr;
+        break;
+    case DrawCommand::Kind::Line:
+        r.drawable = true;   // untextured
+        break;
+    case DrawCommand::Kind::Text: {
+        if (!c.text) break;
+        const float rectW = (c.corners[1] - c.corners[0]).Length();
+        const float rectH = (c.corners[3] - c.corners[0]).Length();
+        if (rectW < 1 || rectH < 1) break;
+        const auto align = c.align == DrawCommand::Align::Left    ? SdlTextCache::Align::Left
+                           : c.align == DrawCommand::Align::Right ? SdlTextCache::Align::Right
+                                                                  : SdlTextCache::Align::Center;
+        const SdlTextCache::Entry* e =
+            texts.Get(*c.text, static_cast<int>(std::lround(c.fontPixels)), c.bold, static_cast<int>(rectW), align);
+        if (!e) break;
+        const float x0 = align == SdlTextCache::Align::Left    ? 0
+                         : align == SdlTextCache::Align::Right ? rectW - e->width
+                                                               : (rectW - e->width) / 2;
+        const float y0 = (rectH - e->height) / 2;
+        r.textPart = {x0 / rectW, y0 / rectH, (x0 + e->width) / rectW, (y0 + e->height) / rectH, 0, 0, 1, 1};
+        r.texture.texture = e->texture;
+        r.texture.x = e->x;
+        r.texture.y = e->y;
+        r.texture.width = e->width;
+        r.texture.height = e->height;
+        r.texture.textureWidth = e->textureWidth;
+        r.texture.textureHeight = e->textureHeight;
+        r.drawable = e->texture != nullptr;
+        break;
     }
+    case DrawCommand::Kind::Clear: break;
+    }
+    return r;
+}
+
+DrawBatcher::Box SdlDrawer::Bounds(const Resolved& r) const {
+    const DrawCommand& c = *r.command;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto include = [&](Vector2 p, float pad) {
+        x0 = std::min(x0, p.x - pad);
+        y0 = std::min(y0, p.y - pad);
+        x1 = std::max(x1, p.x + pad);
+        y1 = std::max(y1, p.y + pad);
+    };
+    if (c.kind == DrawCommand::Kind::Line) {
+        const float pad = std::max(c.fromWidth, c.toWidth) / 2 + 1 + BoundsMargin;
+        include(c.from, pad);
+        include(c.to, pad);
+    } else if (c.kind == DrawCommand::Kind::Text) {
+        const Part& p = r.textPart;
+        for (Vector2 q : {At(c, p.u0, p.v0), At(c, p.u1, p.v0), At(c, p.u1, p.v1), At(c, p.u0, p.v1)})
+            include(q, BoundsMargin);
+    } else {
+        for (const Vector2& q : c.corners) include(q, BoundsMargin);
+    }
+    if (r.clip > 0) {
+        const ClipRect& k = clips[static_cast<std::size_t>(r.clip - 1)];
+        x0 = std::max(x0, static_cast<float>(k.x));
+        y0 = std::max(y0, static_cast<float>(k.y));
+        x1 = std::min(x1, static_cast<float>(k.x + k.w));
+        y1 = std::min(y1, static_cast<float>(k.y + k.h));
+        if (x1 <= x0 || y1 <= y0) return {};
+    }
+    return {x0, y0, x1, y1};
+}
+
+int SdlDrawer::ClipIndex(const DrawCommand& c) {
+    if (!c.clipped) return 0;
     const int x0 = static_cast<int>(std::floor(c.clip.x)), y0 = static_cast<int>(std::floor(c.clip.y));
     const int x1 = static_cast<int>(std::ceil(c.clip.x + c.clip.width)), y1 = static_cast<int>(std::ceil(c.clip.y + c.clip.height));
-    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(renderer, &r);
-    clipOn = true;
+    const ClipRect k{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const auto it = std::find(clips.begin(), clips.end(), k);
+    if (it != clips.end()) return static_cast<int>(it - clips.begin()) + 1;
+    clips.push_back(k);
+    return static_cast<int>(clips.size());
+}
+
+void SdlDrawer::SetClip(int clip) {
+    if (clip == clipOn) return;
+    clipOn = clip;
+    if (clip == 0) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const ClipRect& k = clips[static_cast<std::size_t>(clip - 1)];
+    const SDL_Rect rect{k.x, k.y, k.w, k.h};
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+void SdlDrawer::DrawResolved(const Resolved& r) {
+    if (!r.drawable) return;
+    const DrawCommand& c = *r.command;
+    if (c.kind == DrawCommand::Kind::Clear) {
+        SetClip(0);
+        const SDL_Color bg = ToSdl(c.color.WithAlpha(1));
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer);
+        return;
+    }
+    SetClip(r.clip);
+    switch (c.kind) {
+    case DrawCommand::Kind::Sprite: {
+        const Part whole{0, 0, 1, 1, 0, 0, 1, 1};
+        DrawParts(c, r.texture, &whole, 1, Snap::None);
+        break;
+    }
+    case DrawCommand::Kind::Sliced: DrawSliced(c, r.texture); break;
+    case DrawCommand::Kind::Filled: DrawFilled(c, r.texture); break;
+    case DrawCommand::Kind::Line: DrawLine(c); break;
+    case DrawCommand::Kind::Text: DrawParts(c, r.texture, &r.textPart, 1, Snap::Grid); break;
+    case DrawCommand::Kind::Clear: break;
+    }
 }
 
 // Bilinear position inside the command's quad.
@@ -107,11 +288,15 @@ Vector2 SdlDrawer::At(const DrawCommand& c, float u, float v) const {
 }
 
 // Upright or rotated rectangles go through RenderCopyEx, which filters smoothly on every
-// renderer; sheared quads fall back to textured triangles.
-void SdlDrawer::DrawParts(const DrawCommand& c, const Texture& tex, const Part* parts, int count) {
+// renderer; sheared quads fall back to textured triangles. The parts of a sliced picture meet on
+// whole pixels, or rounding leaves seams between them. A text drawn one texel a pixel starts on
+// a whole pixel, truncated as the software renderer does, so every renderer shows the same
+// texels rather than whichever a sample on a texel's edge happens to pick.
+void SdlDrawer::DrawParts(const DrawCommand& c, const Texture& tex, const Part* parts, int count, Snap snap) {
     const SDL_Color col = ToSdl(c.color);
     SDL_SetTextureColorMod(tex.texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex.texture, col.a);
+    const float tw = static_cast<float>(tex.textureWidth), th = static_cast<float>(tex.textureHeight);
     for (int i = 0; i < count; ++i) {
         const Part& p = parts[i];
         if (p.u1 - p.u0 <= 0 || p.v1 - p.v0 <= 0) continue;
@@ -119,7 +304,8 @@ void SdlDrawer::DrawParts(const DrawCommand& c, const Texture& tex, const Part* 
         const Vector2 e1 = tr - tl, e2 = bl - tl;
         const float w = e1.Length(), h = e2.Length();
         if (w < 0.01f || h < 0.01f) continue;
-        const SDL_Rect src{static_cast<int>(std::lround(p.s0 * tex.width)), static_cast<int>(std::lround(p.t0 * tex.height)),
+        const SDL_Rect src{tex.x + static_cast<int>(std::lround(p.s0 * tex.width)),
+                           tex.y + static_cast<int>(std::lround(p.t0 * tex.height)),
                            static_cast<int>(std::lround((p.s1 - p.s0) * tex.width)),
                            static_cast<int>(std::lround((p.t1 - p.t0) * tex.height))};
         const bool rectangular = std::fabs(Dot(e1, e2)) <= 1e-3f * w * h && std::fabs(Cross(e1, (br - bl))) <= 1e-3f * w * w;
@@ -129,10 +315,11 @@ void SdlDrawer::DrawParts(const DrawCommand& c, const Texture& tex, const Part* 
             const float angle = std::atan2(e1.y, e1.x) * RadToDeg;
             const bool mirrored = Cross(e1, e2) < 0;
             if (!mirrored && std::fabs(angle) < 1e-3f) {
-                // The parts of a sliced picture meet on whole pixels, or rounding leaves seams.
-                if (count > 1) {
+                if (snap == Snap::Edges) {
                     const float x0 = std::round(tl.x), y0 = std::round(tl.y);
                     dst = {x0, y0, std::round(tl.x + w) - x0, std::round(tl.y + h) - y0};
+                } else if (snap == Snap::Grid && std::fabs(w - src.w) < 0.01f && std::fabs(h - src.h) < 0.01f) {
+                    dst = {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
                 }
                 SDL_RenderCopyF(renderer, tex.texture, &src, &dst);
             } else {
@@ -140,19 +327,20 @@ void SdlDrawer::DrawParts(const DrawCommand& c, const Texture& tex, const Part* 
             }
             continue;
         }
+        auto uv = [&](float s, float t) { return SDL_FPoint{(tex.x + s * tex.width) / tw, (tex.y + t * tex.height) / th}; };
+        const SDL_Vertex quad[4] = {{{tl.x, tl.y}, col, uv(p.s0, p.t0)}, {{tr.x, tr.y}, col, uv(p.s1, p.t0)},
+                                    {{br.x, br.y}, col, uv(p.s1, p.t1)}, {{bl.x, bl.y}, col, uv(p.s0, p.t1)}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex.texture, 255);
-        const SDL_Vertex quad[4] = {{{tl.x, tl.y}, col, {p.s0, p.t0}}, {{tr.x, tr.y}, col, {p.s1, p.t0}},
-                                    {{br.x, br.y}, col, {p.s1, p.t1}}, {{bl.x, bl.y}, col, {p.s0, p.t1}}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer, tex.texture, quad, 4, idx, 6);
         SDL_SetTextureColorMod(tex.texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex.texture, col.a);
     }
 }
 
-void SdlDrawer::DrawSliced(const DrawCommand& c) {
-    const Texture& tex = TextureOf(c.sprite);
+// Parts without a visible texel (the hollow middle of a frame) are left out.
+void SdlDrawer::DrawSliced(const DrawCommand& c, const Texture& tex) {
     const Sprite* s = c.sprite;
     const float pw = static_cast<float>(tex.width), ph = static_cast<float>(tex.height);
     const float su[4] = {0, s ? s->borderLeft / pw : 0, s ? 1 - s->borderRight / pw : 1, 1};
@@ -162,29 +350,30 @@ void SdlDrawer::DrawSliced(const DrawCommand& c) {
     Part parts[9];
     int n = 0;
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
+        for (int col = 0; col < 3; ++col) {
+            if (tex.clearParts & (1u << (row * 3 + col))) continue;
             parts[n++] = {qu[col], qv[row], qu[col + 1], qv[row + 1], su[col], sv[row], su[col + 1], sv[row + 1]};
-    DrawParts(c, tex, parts, n);
+        }
+    DrawParts(c, tex, parts, n, Snap::Edges);
 }
 
-void SdlDrawer::DrawFilled(const DrawCommand& c) {
-    const Texture& tex = TextureOf(c.sprite);
+void SdlDrawer::DrawFilled(const DrawCommand& c, const Texture& tex) {
     const float a = c.fillAmount;
     switch (c.fillMethod) {
     case DrawCommand::FillMethod::Horizontal: {
         const Part p{0, 0, a, 1, 0, 0, a, 1};
-        DrawParts(c, tex, &p, 1);
+        DrawParts(c, tex, &p, 1, Snap::None);
         break;
     }
     case DrawCommand::FillMethod::Vertical: {
         const Part p{0, 1 - a, 1, 1, 0, 1 - a, 1, 1};
-        DrawParts(c, tex, &p, 1);
+        DrawParts(c, tex, &p, 1, Snap::None);
         break;
     }
     case DrawCommand::FillMethod::Radial360:
         if (a >= 1) {
             const Part whole{0, 0, 1, 1, 0, 0, 1, 1};
-            DrawParts(c, tex, &whole, 1);
+            DrawParts(c, tex, &whole, 1, Snap::None);
         } else {
             DrawRadial(c, tex);
         }
@@ -200,10 +389,11 @@ void SdlDrawer::DrawRadial(const DrawCommand& c, const Texture& tex) {
     vertices.clear();
     indices.clear();
     const SDL_Color col = ToSdl(c.color);
+    const float tw = static_cast<float>(tex.textureWidth), th = static_cast<float>(tex.textureHeight);
     auto add = [&](float u, float v) {
         const float mu = 0.5f + (u - 0.5f) * mirror;
         const Vector2 p = At(c, mu, v);
-        vertices.push_back({{p.x, p.y}, col, {mu, v}});
+        vertices.push_back({{p.x, p.y}, col, {(tex.x + mu * tex.width) / tw, (tex.y + v * tex.height) / th}});
     };
     auto edgePoint = [&](float degrees) {
         const float rad = degrees / RadToDeg;
@@ -255,24 +445,4 @@ void SdlDrawer::DrawLine(const DrawCommand& c) {
     }
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
-}
-
-void SdlDrawer::DrawText(const DrawCommand& c) {
-    if (!c.text) return;
-    const float rectW = (c.corners[1] - c.corners[0]).Length();
-    const float rectH = (c.corners[3] - c.corners[0]).Length();
-    if (rectW < 1 || rectH < 1) return;
-    const auto align = c.align == DrawCommand::Align::Left    ? SdlTextCache::Align::Left
-                       : c.align == DrawCommand::Align::Right ? SdlTextCache::Align::Right
-                                                              : SdlTextCache::Align::Center;
-    const SdlTextCache::Entry* e =
-        texts.Get(*c.text, static_cast<int>(std::lround(c.fontPixels)), c.bold, static_cast<int>(rectW), align);
-    if (!e) return;
-    const float x0 = align == SdlTextCache::Align::Left    ? 0
-                     : align == SdlTextCache::Align::Right ? rectW - e->width
-                                                           : (rectW - e->width) / 2;
-    const float y0 = (rectH - e->height) / 2;
-    const Part p{x0 / rectW, y0 / rectH, (x0 + e->width) / rectW, (y0 + e->height) / rectH, 0, 0, 1, 1};
-    const Texture tex{e->texture, e->width, e->height, 0};
-    DrawParts(c, tex, &p, 1);
 }
