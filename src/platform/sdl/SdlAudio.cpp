@@ -1,18 +1,18 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/Log.h"
 #include "scenes/sound/SoundNames.h"
-#include "scenes/sound/SoundSynth.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int Channels = 16;
 constexpr int BufferSamples = 512;   // about 12 ms: taps must sound at once
 }
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() {
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::vector<SoundClip> clips) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no audio: ") + SDL_GetError());
         return nullptr;
@@ -25,7 +25,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     }
     Mix_AllocateChannels(Channels);
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
-    audio->clips = SoundSynth::MakeAll();
+    audio->clips = std::move(clips);
     for (SoundClip& clip : audio->clips) {
         auto* bytes = reinterpret_cast<Uint8*>(clip.samples.data());
         Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));

@@ -11,8 +11,9 @@ struct Mix_Chunk;
 
 class SdlAudio : public AudioDevice {
 public:
-    // Opens the mixer and loads every clip; nullptr (after a warning) when no device opens.
-    static std::unique_ptr<SdlAudio> Open();
+    // Opens the mixer and loads the clips (the game's synthesized ones); nullptr (after a
+    // warning) when no device opens.
+    static std::unique_ptr<SdlAudio> Open(std::vector<SoundClip> clips);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -7,9 +7,12 @@
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "scenes/art/ProceduralArt.h"
+#include "scenes/sound/SoundSynth.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <thread>
+#include <utility>
 
 struct SdlBackend::State {
     bool headless = true;
@@ -50,44 +53,76 @@ bool SdlBackend::Init(const SdlOptions& options) {
     state = std::make_unique<State>();
     state->headless = options.headless;
     if (options.width <= 0 || options.height <= 0) return Fail("bad screen size");
-
-    if (options.headless) {
-        // No display is needed at all: events only, a software renderer on a surface.
-        SDL_SetHint("SDL_VIDEODRIVER", "dummy");
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) return Fail(std::string("SDL_Init: ") + SDL_GetError());
-    } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("SDL_Init: ") + SDL_GetError());
-    }
-    state->sdlUp = true;
     if (TTF_Init() != 0) return Fail(std::string("TTF_Init: ") + TTF_GetError());
     state->ttfUp = true;
-
     std::string error;
     if (!state->fonts.Load(error)) return Fail(error);
-    if (!(options.headless ? InitHeadless(options) : InitWindow(options))) return false;
 
-    ProceduralArt::RegisterAll();
-    state->fonts.MakeDigitSprites();
+    // The pictures, the digit glyphs and the sounds are pure computation: a second thread makes
+    // them while SDL connects to the display and sets up the renderer, which is most of the
+    // start-up. Nothing else touches the sprites or the fonts until it is joined.
+    std::vector<SoundClip> clips;
+    bool displayUp = false;
+    {
+        std::jthread maker([&fonts = state->fonts, &clips, withSound = !options.headless] {
+            ProceduralArt::RegisterAll();
+            fonts.MakeDigitSprites();
+            if (withSound) clips = SoundSynth::MakeAll();
+        });
+        displayUp = OpenDisplay(options, error);
+    }
+    if (!displayUp) return Fail(error);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+
     state->drawer = std::make_unique<SdlDrawer>(state->renderer, state->fonts);
-    if (!options.headless) state->audio = SdlAudio::Open();
+    if (!options.headless) state->audio = SdlAudio::Open(std::move(clips));
     return true;
 }
 
-bool SdlBackend::InitHeadless(const SdlOptions& o) {
+bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
+    if (options.headless) {
+        // No display is needed at all: events only, a software renderer on a surface.
+        SDL_SetHint("SDL_VIDEODRIVER", "dummy");
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            error = std::string("SDL_Init: ") + SDL_GetError();
+            return false;
+        }
+        state->sdlUp = true;
+        return InitHeadless(options, error);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL_Init: ") + SDL_GetError();
+        return false;
+    }
+    state->sdlUp = true;
+    return InitWindow(options, error);
+}
+
+bool SdlBackend::InitHeadless(const SdlOptions& o, std::string& error) {
     state->surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!state->surface) return Fail(std::string("cannot create the headless surface: ") + SDL_GetError());
+    if (!state->surface) {
+        error = std::string("cannot create the headless surface: ") + SDL_GetError();
+        return false;
+    }
     state->renderer = SDL_CreateSoftwareRenderer(state->surface);
-    if (!state->renderer) return Fail(std::string("cannot create the software renderer: ") + SDL_GetError());
+    if (!state->renderer) {
+        error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        return false;
+    }
     state->drawW = o.width;
     state->drawH = o.height;
     Screen::SetSize(o.width, o.height);
     return true;
 }
 
-bool SdlBackend::InitWindow(const SdlOptions& o) {
+bool SdlBackend::InitWindow(const SdlOptions& o, std::string& error) {
     state->window = SDL_CreateWindow("Tessavoy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!state->window) return Fail(std::string("cannot open the window: ") + SDL_GetError());
+    if (!state->window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
     SDL_SetWindowMinimumSize(state->window, 180, 320);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     state->renderer = SDL_CreateRenderer(state->window, -1, flags);
@@ -95,7 +130,10 @@ bool SdlBackend::InitWindow(const SdlOptions& o) {
         Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
         state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!state->renderer) return Fail(std::string("cannot create a renderer: ") + SDL_GetError());
+    if (!state->renderer) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
     UpdateScreenSize();
     return true;
 }

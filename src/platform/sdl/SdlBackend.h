@@ -39,8 +39,9 @@ public:
 
 private:
     struct State;
-    bool InitHeadless(const SdlOptions& options);
-    bool InitWindow(const SdlOptions& options);
+    bool OpenDisplay(const SdlOptions& options, std::string& error);
+    bool InitHeadless(const SdlOptions& options, std::string& error);
+    bool InitWindow(const SdlOptions& options, std::string& error);
     void UpdateScreenSize();
     bool Fail(const std::string& what);
 
