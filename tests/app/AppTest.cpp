@@ -1,4 +1,5 @@
 // The tessavoy program as a player or a tool starts it: arguments, exit status, data files.
+#include "app/ProgramRun.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
@@ -16,18 +17,8 @@ struct RunResult {
     std::string out, err;
 };
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using ProgramRun::Quote;
+using ProgramRun::Slurp;
 
 class AppTest : public ::testing::Test {
 protected:

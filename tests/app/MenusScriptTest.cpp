@@ -6,6 +6,7 @@
 #include "platform/SqlitePrefs.h"
 #include "profile/Setting.h"
 
+#include "app/ProgramRun.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,18 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using ProgramRun::Quote;
+using ProgramRun::Slurp;
 
 // One move left (the 16s top left). Afterwards 64 stands on three blocks, so a continue is
 // offered, and every other number on one block only: the continue's only stack is the 64s,

@@ -1,5 +1,6 @@
 // The program's score reports against servers on 127.0.0.1 that misbehave: every game still
 // ends and the next starts, and a failed report never stops the later ones.
+#include "app/ProgramRun.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -36,18 +37,8 @@ const char* Name(Fault f) {
     return "?";
 }
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using ProgramRun::Quote;
+using ProgramRun::Slurp;
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -211,4 +202,4 @@ TEST_P(TelemetryFaultsTest, EveryGameEndsAndLaterReportsStillGoOut) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, TelemetryFaultsTest,
                          ::testing::Values(Fault::Refuse, Fault::Garbage, Fault::Partial, Fault::Hang),
-                         [](const auto& info) { return std::string(Name(info.param)); });
+                         [](const auto& testInfo) { return std::string(Name(testInfo.param)); });
