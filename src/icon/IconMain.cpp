@@ -3,8 +3,8 @@
 //   tessavoy-icon SIZE OUT.png [--shape rounded|full|maskable]
 #include "engine/render/Bitmap.h"
 #include "platform/sdl/SdlFonts.h"
-#include "scenes/art/AppIconArt.h"
-#include "scenes/art/ProceduralArt.h"
+#include "assets/art/AppIconArt.h"
+#include "assets/art/ProceduralArt.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

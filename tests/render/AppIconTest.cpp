@@ -1,8 +1,8 @@
 // The app's icon: the shapes launchers expect, the first theme's block colours, real digits.
 #include "engine/render/Sprite.h"
 #include "platform/sdl/SdlFonts.h"
-#include "scenes/art/AppIconArt.h"
-#include "scenes/art/ProceduralArt.h"
+#include "assets/art/AppIconArt.h"
+#include "assets/art/ProceduralArt.h"
 #include "theme/ThemeTable.h"
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
