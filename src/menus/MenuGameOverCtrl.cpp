@@ -10,6 +10,7 @@
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuRateCtrl.h"
+#include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "profile/AudioCtrl.h"
 #include "platform/PrefsStore.h"
@@ -181,6 +182,10 @@ void MenuGameOverCtrl::ReturnFromTheme() {
 
 void MenuGameOverCtrl::OnTouchBtnRate() { SocialUtil::Rate(); }
 
+void MenuGameOverCtrl::OnTouchBtnStatistics() {
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuStatistics) MenuCtrl::Instance->menuStatistics->Show();
+}
+
 void MenuGameOverCtrl::OnTouchBtnRestart() {
     if (BattleCtrl::Instance) BattleCtrl::Instance->Restart();
 }
@@ -191,7 +196,8 @@ void MenuGameOverCtrl::Update() {
     const MenuCtrl* menus = MenuCtrl::Instance;
     const bool rateUp = menus && menus->menuRate && menus->menuRate->IsShowing();
     const bool themeUp = menus && menus->menuTheme && menus->menuTheme->IsShowing();
-    if (!rateUp && !themeUp) OnTouchBtnRestart();
+    const bool statisticsUp = menus && menus->menuStatistics && menus->menuStatistics->IsShowing();
+    if (!rateUp && !themeUp && !statisticsUp) OnTouchBtnRestart();
 }
 
 void MenuGameOverCtrl::ApplyCurThemeAdditionalWork() {
