@@ -67,7 +67,9 @@ std::optional<MessageCatalog> MessageCatalog::Read(const unsigned char* bytes, s
             continue;
         }
         // A plural message is "singular\0plural"; it is looked up by the singular.
-        const std::string_view singular = id.substr(0, id.find('\0'));
+        const std::size_t nul = id.find('\0');
+        const std::string_view singular = id.substr(0, nul);
+        if (nul != std::string_view::npos) catalog.pluralIds[std::string(singular)] = std::string(id.substr(nul + 1));
         catalog.messages[std::string(singular)] = SplitAtNul(str);
     }
     return catalog;

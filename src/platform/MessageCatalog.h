@@ -21,9 +21,17 @@ public:
     // The form of the plural message `msgid` for n, or nullptr when it has none.
     const std::string* FindPlural(std::string_view msgid, uint64_t n) const;
     std::size_t Size() const { return messages.size(); }
+    // Every message: the English text (the singular of a plural) and its forms.
+    const std::map<std::string, std::vector<std::string>, std::less<>>& Messages() const { return messages; }
     const PluralForms& Plurals() const { return plurals; }
+    // The English plural of a plural message ("%d minutes" for "%d minute"); empty for others.
+    std::string_view PluralId(std::string_view msgid) const {
+        const auto it = pluralIds.find(msgid);
+        return it == pluralIds.end() ? std::string_view() : std::string_view(it->second);
+    }
 
 private:
     std::map<std::string, std::vector<std::string>, std::less<>> messages;   // msgid -> forms
+    std::map<std::string, std::string, std::less<>> pluralIds;
     PluralForms plurals;
 };
