@@ -26,10 +26,10 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 const char* UsageText() {
-    return "usage: tessavoy [--help] [--data-dir DIR] [--seed N] [--headless] [--frames N] [--seconds S]\n"
-           "                [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png] [--size WxH]\n"
-           "                [--telemetry-endpoint URL] [--ads-load-seconds S] [--ads-fill-rate F]\n"
-           "                [--ads-video-seconds S]\n";
+    return "usage: tessavoy [--help] [--version] [--data-dir DIR] [--seed N] [--headless] [--frames N]\n"
+           "                [--seconds S] [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png]\n"
+           "                [--size WxH] [--telemetry-endpoint URL] [--ads-load-seconds S]\n"
+           "                [--ads-fill-rate F] [--ads-video-seconds S]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -43,6 +43,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         std::string v;
         auto bad = [&](const char* what) { error = a + " " + v + ": " + what; return false; };
         if (a == "--help" || a == "-h") { o.help = true; continue; }
+        if (a == "--version") { o.version = true; continue; }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--autoplay") { o.autoplay = true; continue; }
         if (!value(v)) return false;

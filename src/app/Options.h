@@ -7,6 +7,7 @@
 
 struct Options {
     bool help = false;
+    bool version = false;
     std::string dataDir;                  // empty: the default data directory
     std::optional<uint64_t> seed;
     bool headless = false;
