@@ -1,9 +1,9 @@
 #include "platform/sdl/AppIcon.h"
 #include "engine/render/Sprite.h"
 #include "platform/sdl/SdlFonts.h"
-#include "scenes/art/ArtCanvas.h"
-#include "scenes/art/ArtNames.h"
-#include "scenes/art/ProceduralArt.h"
+#include "assets/art/ArtCanvas.h"
+#include "assets/art/ArtNames.h"
+#include "assets/art/ProceduralArt.h"
 #include "theme/ThemeTable.h"
 #include <algorithm>
 #include <array>
