@@ -6,6 +6,8 @@
 #include "menus/MenuCtrl.h"
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
+#include "engine/Time.h"
+#include "profile/Statistics.h"
 #include "view/BlockCtrl.h"
 #include "view/PoolCtrl.h"
 
@@ -28,12 +30,28 @@ void BattleCtrl::OnDestroy() {
 // ---- frame step ------------------------------------------------------------------------
 
 void BattleCtrl::Update() {
+    CountPlayTime();
     if (Input::GetBackKeyDown() && HandleBackKey()) return;
     if (curGameState == GameSate::WaittingInput) {
         ProcessInput();
         return;
     }
     if (curGameState == GameSate::UsingItem) ProcessItemTap();
+}
+
+// Play time is time in a running game: not behind the pause menu, not once it is over.
+void BattleCtrl::CountPlayTime() {
+    if (curGameState == GameSate::GameOver) return;
+    if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuPause && menus->menuPause->IsShowing()) return;
+    unstoredPlaySeconds += Time::deltaTime();
+}
+
+// Whole seconds go to the store (in the caller's batch); the fraction waits for the next time.
+void BattleCtrl::StorePlayTime() {
+    const int whole = static_cast<int>(unstoredPlaySeconds);
+    if (whole <= 0) return;
+    Statistics::AddPlaySeconds(whole);
+    unstoredPlaySeconds -= static_cast<float>(whole);
 }
 
 // True when the back key used up this frame step.

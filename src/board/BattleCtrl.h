@@ -197,4 +197,11 @@ private:
     bool isContinueOffered = false;   // the death animation is over and the offer is up
     bool isGameEnded = false;
     int moveCount = 0;
+
+    // Statistics: the merge waiting for the board to settle, and play time not yet stored.
+    void CountPlayTime();
+    void StorePlayTime();
+    int settlingChain = 0;
+    int settlingNumber = 0;
+    float unstoredPlaySeconds = 0;
 };
