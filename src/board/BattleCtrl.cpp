@@ -6,6 +6,7 @@
 #include "menus/MenuCtrl.h"
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
+#include "services/BackKey.h"
 #include "view/BlockCtrl.h"
 #include "view/PoolCtrl.h"
 
@@ -28,12 +29,21 @@ void BattleCtrl::OnDestroy() {
 // ---- frame step ------------------------------------------------------------------------
 
 void BattleCtrl::Update() {
-    if (Input::GetBackKeyDown() && HandleBackKey()) return;
+    if (isEndWaiting && !IsEndCovered()) OnDeathAnimDone();
+    if (BackKey::IsDown() && HandleBackKey()) {
+        BackKey::Use();
+        return;
+    }
     if (curGameState == GameSate::WaittingInput) {
         ProcessInput();
         return;
     }
     if (curGameState == GameSate::UsingItem) ProcessItemTap();
+}
+
+bool BattleCtrl::CanOpenOverlay() const {
+    if (curGameState == GameSate::WaittingInput) return !isMouseDown;
+    return curGameState == GameSate::UsingItem && !isItemAnimRunning;
 }
 
 // True when the back key used up this frame step.
@@ -45,7 +55,9 @@ bool BattleCtrl::HandleBackKey() {
             if (!isItemAnimRunning) ToggleUsingItem(usingItem);
             return true;
         }
-        if (menus && menus->menuPause && menus->IsNoMenuShowing()) {
+        // The pause menu opens over a board at rest only: a move under way may end the game,
+        // and that end must not happen beneath it.
+        if (menus && menus->menuPause && menus->IsNoMenuShowing() && CanOpenOverlay()) {
             menus->menuPause->Show();
             return true;
         }
