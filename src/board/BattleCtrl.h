@@ -207,4 +207,11 @@ private:
     bool isGameEnded = false;
     bool isEndWaiting = false;        // the death animation is over, its menu waits to be seen
     int moveCount = 0;
+
+    // Statistics: the merge waiting for the board to settle, and play time not yet stored.
+    void CountPlayTime();
+    void StorePlayTime();
+    int settlingChain = 0;
+    int settlingNumber = 0;
+    float unstoredPlaySeconds = 0;
 };

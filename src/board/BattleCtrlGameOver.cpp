@@ -13,6 +13,8 @@
 #include "menus/MenuShopCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "profile/Statistics.h"
 #include "profile/Setting.h"
 #include "services/FirebaseUtil.h"
 #include "view/BlockCtrl.h"
@@ -75,8 +77,13 @@ void BattleCtrl::GameOver() {
     if (isGameEnded) return;
     isGameEnded = true;
     curGameState = GameSate::GameOver;
-    if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
     const int64_t score = GetScoreVal();
+    {
+        auto batch = Prefs::Batch();
+        Statistics::RecordGameEnd(score);
+        StorePlayTime();
+    }
+    if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
     Log::Info("Game over: score " + std::to_string(score) + ", isPlayWithContinue " +
               (didUseContinue ? "true" : "false"));
     FirebaseUtil::Log_Score(score, didUseContinue);
@@ -92,6 +99,8 @@ void BattleCtrl::Continue() {
     GetSequenceChangeBoardData(regrouped)->OnComplete([this] {
         curGameState = GameSate::WaittingInput;
         prevBoardDataList.clear();   // no undo reaches back past a continue
+        auto batch = Prefs::Batch();
+        Statistics::AddContinueUsed();
         UpdateCurGameData();
     });
 }

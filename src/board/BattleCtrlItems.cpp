@@ -4,6 +4,7 @@
 
 #include "engine/tween/Tween.h"
 #include "menus/MenuBattleCtrl.h"
+#include "profile/Statistics.h"
 #include "view/BlockCtrl.h"
 
 void BattleCtrl::SetStateUsingItem(Item item) {
@@ -57,6 +58,7 @@ void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
     block->SetNumber(BoardRules::CalDoubledNumber(block->curNumber()));
+    Statistics::RecordBlock(block->curNumber());
     SetStateNotUsingItem();
     UpdateCurGameData();
 }

@@ -8,6 +8,8 @@
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "profile/Statistics.h"
 #include "theme/Theme.h"
 #include "util/MathUtil.h"
 
@@ -78,7 +80,9 @@ void MenuBattleCtrl::SetItemPrice(int val) {
 }
 
 void MenuBattleCtrl::ConsumeCoinForUsingItem() {
+    auto batch = Prefs::Batch();
     Setting::SetCoin(Setting::GetCoin() - itemPrice);
+    Statistics::AddItemUsed();
     UpdateCoinInfo();
     itemPrice = NextItemPrice(itemPrice);
     UpdateItemPriceInfo();

@@ -13,7 +13,9 @@
 #include "menus/MenuRateCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "profile/AudioCtrl.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 #include "services/AdCtrl.h"
 #include "services/BackKey.h"
 #include "services/EventCtrl.h"
@@ -136,7 +138,11 @@ void MenuGameOverCtrl::OnEvent_VideoRewarded() {
     HideRewardBtnWithAnim();
     const int old = Setting::GetCoin();
     const int reward = Setting::CoinByRewardedAds;
-    Setting::SetCoin(CoinsPlus(old, reward));
+    {
+        auto batch = Prefs::Batch();
+        Setting::SetCoin(CoinsPlus(old, reward));
+        Statistics::AddCoinsEarned(reward);
+    }
     if (!animCoins) return;
     animCoins->SetActive(true);
 
