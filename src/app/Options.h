@@ -7,6 +7,7 @@
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool stats = false;                   // print the player's statistics and exit
     std::string language;                 // empty: the system's
     std::string dataDir;                  // empty: the default data directory

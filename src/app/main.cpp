@@ -144,6 +144,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::puts("tessavoy " TESSAVOY_VERSION);
+        return 0;
+    }
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     if (o.stats) return PrintStatistics(dataDir);
