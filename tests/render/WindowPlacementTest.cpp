@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChooseOpenPlacementTest, ::testing::Values(
     Case{"GivenSizeThatDoesNotFitThereIsCentred", WindowPlacement{1500, 50, 300, 500, false}, OneScreen, 540, 960,
          true, {true, 0, 0, 540, 960, false}},
     Case{"DefaultTooTallShrinksKeepingItsShape", std::nullopt, {{0, 0, 1366, 768}}, 540, 960, false,
-         {true, 0, 0, 388, 691, false}},
+         {true, 0, 0, 432, 768, false}},
+    Case{"DefaultThatJustFitsIsKept", std::nullopt, {{0, 0, 540, 960}}, 540, 960, false, {true, 0, 0, 540, 960, false}},
     Case{"GivenSizeIsNeverShrunk", std::nullopt, {{0, 0, 1366, 768}}, 540, 960, true, {true, 0, 0, 540, 960, false}},
     Case{"NoScreenKnown", WindowPlacement{100, 50, 600, 900, false}, {}, 540, 960, false, {true, 0, 0, 540, 960, false}}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });

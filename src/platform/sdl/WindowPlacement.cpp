@@ -81,7 +81,7 @@ OpenPlacement ChooseOpenPlacement(const std::optional<WindowPlacement>& saved, c
     // A default that the first screen cannot hold shrinks to fit it, keeping the aspect.
     if (!screens.empty() && !sizeGiven) {
         const ScreenRect& s = screens.front();
-        const double k = std::min({1.0, 0.9 * s.width / out.width, 0.9 * s.height / out.height});
+        const double k = std::min({1.0, static_cast<double>(s.width) / out.width, static_cast<double>(s.height) / out.height});
         if (k < 1) {
             out.width = std::max(1, static_cast<int>(out.width * k));
             out.height = std::max(1, static_cast<int>(out.height * k));
