@@ -35,10 +35,10 @@ bool ValidLanguageCode(const std::string& s) {
 }
 
 const char* UsageText() {
-    return "usage: tessavoy [--help] [--data-dir DIR] [--seed N] [--headless] [--frames N] [--seconds S]\n"
-           "                [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png] [--size WxH]\n"
-           "                [--telemetry-endpoint URL] [--ads-load-seconds S] [--ads-fill-rate F]\n"
-           "                [--ads-video-seconds S] [--stats] [--language CODE]\n";
+    return "usage: tessavoy [--help] [--version] [--data-dir DIR] [--seed N] [--headless] [--frames N]\n"
+           "                [--seconds S] [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png]\n"
+           "                [--size WxH] [--telemetry-endpoint URL] [--ads-load-seconds S]\n"
+           "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -52,6 +52,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         std::string v;
         auto bad = [&](const char* what) { error = a + " " + v + ": " + what; return false; };
         if (a == "--help" || a == "-h") { o.help = true; continue; }
+        if (a == "--version") { o.version = true; continue; }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--autoplay") { o.autoplay = true; continue; }
         if (a == "--stats") { o.stats = true; continue; }
@@ -83,6 +84,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.screenshot = v;
         } else if (a == "--size") {
             if (!ParseSize(v, o.width, o.height)) return bad("expected WIDTHxHEIGHT, each 64 to 16384");
+            o.sizeGiven = true;
         } else if (a == "--language") {
             if (!ValidLanguageCode(v)) return bad("expected a language code such as de or pt_BR");
             o.language = v;

@@ -158,6 +158,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::puts("tessavoy " TESSAVOY_VERSION);
+        return 0;
+    }
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     if (o.stats) return PrintStatistics(dataDir);
@@ -188,6 +192,8 @@ int main(int argc, char** argv) {
         so.headless = o.headless;
         so.width = o.width;
         so.height = o.height;
+        so.sizeGiven = o.sizeGiven;
+        so.placementFile = (dataDir / "window.json").string();
         if (!backend->Init(so)) {
             std::fprintf(stderr, "tessavoy: cannot start the display: %s\n", backend->LastError().c_str());
             return 1;

@@ -9,6 +9,7 @@
 #include "menus/MenuTutorialCtrl.h"
 #include "engine/Time.h"
 #include "profile/Statistics.h"
+#include "services/BackKey.h"
 #include "view/BlockCtrl.h"
 #include "view/PoolCtrl.h"
 
@@ -32,12 +33,21 @@ void BattleCtrl::OnDestroy() {
 
 void BattleCtrl::Update() {
     CountPlayTime();
-    if (Input::GetBackKeyDown() && HandleBackKey()) return;
+    if (isEndWaiting && !IsEndCovered()) OnDeathAnimDone();
+    if (BackKey::IsDown() && HandleBackKey()) {
+        BackKey::Use();
+        return;
+    }
     if (curGameState == GameSate::WaittingInput) {
         ProcessInput();
         return;
     }
     if (curGameState == GameSate::UsingItem) ProcessItemTap();
+}
+
+bool BattleCtrl::CanOpenOverlay() const {
+    if (curGameState == GameSate::WaittingInput) return !isMouseDown;
+    return curGameState == GameSate::UsingItem && !isItemAnimRunning;
 }
 
 // Play time is time in a running game: not behind the pause menu, not once it is over.
@@ -69,7 +79,9 @@ bool BattleCtrl::HandleBackKey() {
             if (!isItemAnimRunning) ToggleUsingItem(usingItem);
             return true;
         }
-        if (menus && menus->menuPause && menus->IsNoMenuShowing()) {
+        // The pause menu opens over a board at rest only: a move under way may end the game,
+        // and that end must not happen beneath it.
+        if (menus && menus->menuPause && menus->IsNoMenuShowing() && CanOpenOverlay()) {
             menus->menuPause->Show();
             return true;
         }

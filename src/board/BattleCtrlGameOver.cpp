@@ -9,6 +9,9 @@
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
+#include "menus/MenuPauseCtrl.h"
+#include "menus/MenuShopCtrl.h"
+#include "menus/MenuTutorialCtrl.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "profile/Statistics.h"
@@ -46,7 +49,21 @@ Sequence* BattleCtrl::GetSequenceDeathAnim() {
     return death;
 }
 
+bool BattleCtrl::IsEndCovered() {
+    const MenuCtrl* menus = MenuCtrl::Instance;
+    if (!menus) return false;
+    for (const MenuBaseCtrl* menu : {static_cast<const MenuBaseCtrl*>(menus->menuPause),
+                                     static_cast<const MenuBaseCtrl*>(menus->menuTutorial),
+                                     static_cast<const MenuBaseCtrl*>(menus->menuShop)})
+        if (menu && menu->IsShowing()) return true;
+    return false;
+}
+
+// The continue offer or the game-over menu, once nothing the player opened covers it: the
+// offer's countdown must start where it is seen.
 void BattleCtrl::OnDeathAnimDone() {
+    isEndWaiting = IsEndCovered();
+    if (isEndWaiting) return;
     MenuCtrl* menus = MenuCtrl::Instance;
     if (didUseContinue || !CanContinue() || !menus || !menus->menuContinue) {
         GameOver();

@@ -73,10 +73,11 @@ void MenuShopCtrl::Hide() {
 void MenuShopCtrl::OnClickBtnWatchAds() {
     if (!AdCtrl::Instance || !AdCtrl::Instance->IsRewardedVideoAvaiable()) return;
     if (waitPanel) waitPanel->SetActive(true);
-    AdCtrl::Instance->ShowRewardVideo(true);
+    ShowRewardVideoForMe(true);
 }
 
 void MenuShopCtrl::OnEvent_VideoRewarded() {
+    if (!IsMyVideoReward()) return;
     const int64_t coins = static_cast<int64_t>(Setting::GetCoin()) + Setting::CoinByRewardedAds;
     {
         auto batch = Prefs::Batch();
