@@ -133,12 +133,13 @@ void WebApp::Frame() {
     const float realDt = static_cast<float>(interval / 1000);
     engine->Step(std::min(realDt, LongestStep), realDt);
     const double stepped = emscripten_get_now();
-    Draw();
+    const bool drew = Draw();
     const double end = emscripten_get_now();
 
     FrameStats& s = stats;
     if (s.frames > 0) s.maxInterval = std::max(s.maxInterval, interval);
     ++s.frames;
+    if (drew) ++s.drawn;
     s.maxStep = std::max(s.maxStep, stepped - start);
     s.maxDraw = std::max(s.maxDraw, end - stepped);
     s.maxWork = std::max(s.maxWork, end - start);
@@ -146,11 +147,13 @@ void WebApp::Frame() {
     s.maxCommands = std::max(s.maxCommands, canvas.LastCommandCount());
 }
 
-void WebApp::Draw() {
-    canvas.Render(*engine);
+bool WebApp::Draw() {
+    if (!canvas.Render(*engine)) return false;
     const bool showsBoard = engine->ActiveSceneName() == BattleSceneName;
-    WebPage::FrameDrawn(showsBoard && !drawnBoard);
+    if (!drawnFirst || (showsBoard && !drawnBoard)) WebPage::FrameDrawn(showsBoard && !drawnBoard);
+    drawnFirst = true;
     drawnBoard = drawnBoard || showsBoard;
+    return true;
 }
 
 void WebApp::Resized() {
@@ -159,6 +162,7 @@ void WebApp::Resized() {
     Screen::SetSize(size.width, size.height);
     Screen::SetDpi(DpiPerPixelRatio * size.pixelRatio);
     // Resizing the canvas cleared it: draw at once rather than show a blank frame.
+    canvas.RequestRedraw();
     canvas.Render(*engine);
 }
 
@@ -167,6 +171,14 @@ void WebApp::SetHidden(bool nowHidden) {
     hidden = nowHidden;
     WebAudio::SetSuspended(hidden);
     engine->SendApplicationPause(hidden);
+    // A hidden tab runs no frames, whatever the browser's own throttling does; the first frame
+    // back steps at most LongestStep, as after any stall, and draws the canvas in full.
+    if (hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        canvas.RequestRedraw();
+        emscripten_resume_main_loop();
+    }
 }
 
 void WebApp::Pointer(PointerKind kind, float x, float y) {
@@ -180,4 +192,7 @@ void WebApp::Pointer(PointerKind kind, float x, float y) {
 
 void WebApp::Back() { Input::QueueBack(); }
 
-void WebApp::FontsArrived() { WebCanvas::MakeDigitSprites(); }
+void WebApp::FontsArrived() {
+    WebCanvas::MakeDigitSprites();
+    canvas.RequestRedraw();   // texts are drawn with the page's font too
+}

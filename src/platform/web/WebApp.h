@@ -1,5 +1,7 @@
 // The game in the page: the same set-up as the desktop app (settings, seed, preference store,
 // engine, scenes "Boot" then "Battle") and a frame on every animation frame of the browser.
+// A frame whose draw list is the one on the canvas leaves the canvas alone; a hidden tab runs
+// no frames at all.
 #pragma once
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebLog.h"
@@ -16,7 +18,7 @@ public:
     // Timings of the frames since the last reset, in milliseconds: `work` is our step and
     // draw, `interval` the time between two animation frames.
     struct FrameStats {
-        uint64_t frames = 0;
+        uint64_t frames = 0, drawn = 0;   // drawn: frames that showed something new
         double maxWork = 0, totalWork = 0, maxStep = 0, maxDraw = 0, maxInterval = 0;
         int maxCommands = 0;
     };
@@ -41,7 +43,7 @@ public:
 
 private:
     void LoadSettings();
-    void Draw();
+    bool Draw();
 
     WebLog log;
     std::unique_ptr<Engine> engine;
@@ -50,5 +52,5 @@ private:
     FrameStats stats;
     double lastFrameMs = 0;
     bool hidden = false;
-    bool drawnBoard = false;
+    bool drawnFirst = false, drawnBoard = false;
 };
