@@ -1,4 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
+#include "assets/art/ProceduralArt.h"
+#include "assets/sound/SoundSynth.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/RenderList.h"
@@ -7,8 +9,6 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
-#include "scenes/art/ProceduralArt.h"
-#include "scenes/sound/SoundSynth.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlFonts.h"
+#include "assets/art/ArtNames.h"
 #include "engine/render/Sprite.h"
 #include "platform/Log.h"
-#include "scenes/art/ArtNames.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
