@@ -29,6 +29,8 @@ constexpr float LongestStep = 0.1f;   // a stalled tab does not jump the game ah
 // Android counts a CSS pixel of a phone's page as one density-independent pixel: 160 dpi.
 constexpr float DpiPerPixelRatio = 160;
 constexpr const char* SettingsFile = "/settings.json";
+constexpr int StillFramesBeforeTimer = 30;   // half a second without change
+constexpr int RestTimerMs = 1000 / 60;
 
 // A whole-string number, or nothing.
 std::optional<double> ParseNumber(const std::string& text) {
@@ -140,6 +142,7 @@ void WebApp::Frame() {
     if (s.frames > 0) s.maxInterval = std::max(s.maxInterval, interval);
     ++s.frames;
     if (drew) ++s.drawn;
+    Pace(drew);
     s.maxStep = std::max(s.maxStep, stepped - start);
     s.maxDraw = std::max(s.maxDraw, end - stepped);
     s.maxWork = std::max(s.maxWork, end - start);
@@ -154,6 +157,24 @@ bool WebApp::Draw() {
     drawnFirst = true;
     drawnBoard = drawnBoard || showsBoard;
     return true;
+}
+
+void WebApp::Pace(bool drew) {
+    if (drew) {
+        stillFrames = 0;
+        Wake();
+        return;
+    }
+    if (onTimer || ++stillFrames < StillFramesBeforeTimer) return;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, RestTimerMs);
+    onTimer = true;
+}
+
+void WebApp::Wake() {
+    if (!onTimer) return;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    onTimer = false;
+    stillFrames = 0;
 }
 
 void WebApp::Resized() {
@@ -177,12 +198,14 @@ void WebApp::SetHidden(bool nowHidden) {
         emscripten_pause_main_loop();
     } else {
         canvas.RequestRedraw();
+        Wake();
         emscripten_resume_main_loop();
     }
 }
 
 void WebApp::Pointer(PointerKind kind, float x, float y) {
     const Vector2 p{x, y};
+    Wake();
     switch (kind) {
     case PointerKind::Press: Input::QueuePress(p); break;
     case PointerKind::Move: QueueMoveMerged(*engine, p); break;
@@ -190,7 +213,10 @@ void WebApp::Pointer(PointerKind kind, float x, float y) {
     }
 }
 
-void WebApp::Back() { Input::QueueBack(); }
+void WebApp::Back() {
+    Wake();
+    Input::QueueBack();
+}
 
 void WebApp::FontsArrived() {
     WebCanvas::MakeDigitSprites();

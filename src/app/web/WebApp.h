@@ -1,7 +1,9 @@
 // The game in the page: the same set-up as the desktop app (settings, seed, preference store,
 // engine, scenes "Boot" then "Battle") and a frame on every animation frame of the browser.
 // A frame whose draw list is the one on the canvas leaves the canvas alone; a hidden tab runs
-// no frames at all.
+// no frames at all. A screen at rest steps on a 60 Hz timer instead of animation frames: the
+// browser's frame machinery costs the page more than the step does. A change on screen, or
+// any input, goes back to animation frames at once.
 #pragma once
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebLog.h"
@@ -44,6 +46,8 @@ public:
 private:
     void LoadSettings();
     bool Draw();
+    void Pace(bool drew);
+    void Wake();
 
     WebLog log;
     std::unique_ptr<Engine> engine;
@@ -53,4 +57,6 @@ private:
     double lastFrameMs = 0;
     bool hidden = false;
     bool drawnFirst = false, drawnBoard = false;
+    int stillFrames = 0;        // frames in a row that drew nothing
+    bool onTimer = false;       // stepping on a timer rather than on animation frames
 };
