@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);   // the terminal closed: save and leave as for SIGTERM
 
     Engine engine;
     Screen::SetSize(o.width, o.height);

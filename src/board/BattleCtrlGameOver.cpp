@@ -75,7 +75,7 @@ void BattleCtrl::Continue() {
     GetSequenceChangeBoardData(regrouped)->OnComplete([this] {
         curGameState = GameSate::WaittingInput;
         prevBoardDataList.clear();   // no undo reaches back past a continue
-        UpdateCurGameData();
+        KeepSettledBoard();
     });
 }
 
@@ -98,7 +98,9 @@ Sequence* BattleCtrl::GetSequenceChangeBoardData(const DataGrid& data) {
 }
 
 void BattleCtrl::Restart() {
+    const PrefsBatch batch(Prefs::Store());
     Setting::SetCurLvExp(0);
     ClearGameData();
+    EndMoveBatch();
     Engine::Current().LoadScene("Battle");
 }

@@ -25,6 +25,7 @@ void BattleCtrl::UseItemUndo() {
         SetStateNotUsingItem();   // nothing to undo, nothing charged
         return;
     }
+    BeginMoveBatch();   // the charge is kept only with the board it paid for
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     const DataGrid snapshot = prevBoardDataList.back();
     prevBoardDataList.pop_back();
@@ -32,13 +33,14 @@ void BattleCtrl::UseItemUndo() {
     GetSequenceChangeBoardData(snapshot)->OnComplete([this] {
         isItemAnimRunning = false;
         SetStateNotUsingItem();
-        UpdateCurGameData();
+        KeepSettledBoard();
     });
 }
 
 void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
     if (!block) return;
+    BeginMoveBatch();
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
     // The coin goes with the block; it is not collected.
@@ -53,9 +55,10 @@ void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
 void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
     if (!block) return;
+    BeginMoveBatch();
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
     block->SetNumber(BoardRules::CalDoubledNumber(block->curNumber()));
     SetStateNotUsingItem();
-    UpdateCurGameData();
+    KeepSettledBoard();
 }

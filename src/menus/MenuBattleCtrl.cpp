@@ -61,7 +61,9 @@ void MenuBattleCtrl::UpdateItemPriceInfo() {
 // ---- score and price -------------------------------------------------------------------
 
 void MenuBattleCtrl::AddPoint(int point) {
-    scoreVal += point;
+    // The score stops at its largest value (a restored score can start next to it).
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    scoreVal = point > 0 && scoreVal > Largest - point ? Largest : scoreVal + point;
     if (scoreVal > Setting::GetRecord()) Setting::SetRecord(scoreVal);
     UpdateInfo();
     if (lvBarCtrl) lvBarCtrl->AddExp(point);
@@ -78,7 +80,7 @@ void MenuBattleCtrl::SetItemPrice(int val) {
 }
 
 void MenuBattleCtrl::ConsumeCoinForUsingItem() {
-    Setting::SetCoin(Setting::GetCoin() - itemPrice);
+    Setting::IncreaseCoin(-itemPrice);
     UpdateCoinInfo();
     itemPrice = NextItemPrice(itemPrice);
     UpdateItemPriceInfo();

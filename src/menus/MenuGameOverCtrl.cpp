@@ -131,7 +131,7 @@ void MenuGameOverCtrl::OnEvent_VideoRewarded() {
     HideRewardBtnWithAnim();
     const int old = Setting::GetCoin();
     const int reward = Setting::CoinByRewardedAds;
-    Setting::SetCoin(CoinsPlus(old, reward));
+    Setting::IncreaseCoin(reward);
     if (!animCoins) return;
     animCoins->SetActive(true);
 

@@ -75,8 +75,7 @@ void MenuShopCtrl::OnClickBtnWatchAds() {
 }
 
 void MenuShopCtrl::OnEvent_VideoRewarded() {
-    const int64_t coins = static_cast<int64_t>(Setting::GetCoin()) + Setting::CoinByRewardedAds;
-    Setting::SetCoin(static_cast<int>(std::min<int64_t>(coins, std::numeric_limits<int>::max())));
+    Setting::IncreaseCoin(Setting::CoinByRewardedAds);
     PlayCoinCollectSound();
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuBattle) MenuCtrl::Instance->menuBattle->UpdateCoinInfo();
     UpdateCoinInfo();
