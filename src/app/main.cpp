@@ -1,4 +1,5 @@
 // tessavoy: command line, settings, backend choice and the frame loop.
+#include "app/DataDirLock.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/TimedHttp.h"
@@ -136,6 +137,13 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());
+    // Two games on one folder would each write their own older view over the other's.
+    const DataDirLock folderLock(dataDir);
+    if (folderLock.state() == DataDirLock::State::TakenByAnother) {
+        std::fprintf(stderr, "tessavoy: the data folder %s is in use by another running tessavoy\n", dataDir.string().c_str());
+        return 1;
+    }
+    if (folderLock.state() == DataDirLock::State::NoLock) Log::Warning("the data folder cannot be locked (" + folderLock.problem() + "); another game could use it at the same time");
 
     Settings::Install(LoadSettings(o, dataDir));
     Measured measured;

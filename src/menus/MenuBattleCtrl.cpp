@@ -8,6 +8,7 @@
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
 #include "theme/Theme.h"
 #include "util/MathUtil.h"
 
@@ -49,6 +50,15 @@ void MenuBattleCtrl::OnEnable() {
 void MenuBattleCtrl::UpdateInfo() {
     SetText(scoreTxt, MathUtil::AbbreviateNumber(scoreVal));
     SetText(recordTxt, MathUtil::AbbreviateNumber(Setting::GetRecord()));
+    UpdateStoreNotice();
+}
+
+// The store can lose its file while the game runs, so this follows every score change.
+void MenuBattleCtrl::UpdateStoreNotice() {
+    if (!storeNoticeTxt) return;
+    const std::string& trouble = Prefs::Store().Trouble();
+    if (storeNoticeTxt->text != trouble) storeNoticeTxt->text = trouble;
+    storeNoticeTxt->entity().SetActive(!trouble.empty());
 }
 
 void MenuBattleCtrl::UpdateCoinInfo() { SetText(coinTxt, std::to_string(Setting::GetCoin())); }
