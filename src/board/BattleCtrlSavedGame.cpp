@@ -6,12 +6,17 @@
 
 #include "menus/MenuBattleCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 
 // Coming back changes nothing: the stored record is the settled board, which a kill in the
 // background must still find.
 void BattleCtrl::OnApplicationPause(bool paused) {
-    if (paused) SaveGameData();
+    if (!paused) return;
+    auto batch = Prefs::Batch();
+    StorePlayTime();
+    SaveGameData();
 }
 
 void BattleCtrl::BeginMoveBatch() {
@@ -21,6 +26,7 @@ void BattleCtrl::BeginMoveBatch() {
 void BattleCtrl::EndMoveBatch() {
     if (coinsInFlight > 0) {
         Setting::IncreaseCoin(coinsInFlight);
+        Statistics::AddCoinsEarned(coinsInFlight);
         coinsPrepaid += coinsInFlight;
         coinsInFlight = 0;
     }
@@ -33,7 +39,9 @@ void BattleCtrl::LandCoin() {
         return;
     }
     if (coinsInFlight > 0) --coinsInFlight;
+    auto batch = Prefs::Batch();
     Setting::IncreaseCoin(1);
+    Statistics::AddCoinsEarned(1);
 }
 
 void BattleCtrl::KeepSettledBoard() {

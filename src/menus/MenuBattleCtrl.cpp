@@ -9,6 +9,7 @@
 #include "menus/MenuShopCtrl.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "profile/Statistics.h"
 #include "theme/Theme.h"
 #include "util/MathUtil.h"
 
@@ -90,7 +91,9 @@ void MenuBattleCtrl::SetItemPrice(int val) {
 }
 
 void MenuBattleCtrl::ConsumeCoinForUsingItem() {
+    auto batch = Prefs::Batch();
     Setting::IncreaseCoin(-itemPrice);
+    Statistics::AddItemUsed();
     UpdateCoinInfo();
     itemPrice = NextItemPrice(itemPrice);
     UpdateItemPriceInfo();
@@ -153,11 +156,19 @@ Image* MenuBattleCtrl::GetBtnImgOfItem(Item item) const {
 
 // ---- controls --------------------------------------------------------------------------
 
+// The pause menu and the shop open over a board at rest only: a move under way may end the
+// game, and its continue offer must not open (and count down) beneath them.
+bool MenuBattleCtrl::CanOpenOverlay() {
+    return !BattleCtrl::Instance || BattleCtrl::Instance->CanOpenOverlay();
+}
+
 void MenuBattleCtrl::OnClickPause() {
+    if (!CanOpenOverlay()) return;
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuPause) MenuCtrl::Instance->menuPause->MenuBaseCtrl::Show();
 }
 
 void MenuBattleCtrl::OnClickShop() {
+    if (!CanOpenOverlay()) return;
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuShop) MenuCtrl::Instance->menuShop->Show();
 }
 

@@ -9,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 #include "theme/ThemeCtrl.h"
 #include "util/MathUtil.h"
 #include "view/CoinCtrl.h"
@@ -24,8 +26,13 @@ MenuBattleCtrl* Hud() { return MenuCtrl::Instance ? MenuCtrl::Instance->menuBatt
 
 // The board may have credited the coin already, with the board it was collected on.
 void CreditCoin() {
-    if (BattleCtrl::Instance) BattleCtrl::Instance->LandCoin();
-    else Setting::IncreaseCoin(1);
+    if (BattleCtrl::Instance) {
+        BattleCtrl::Instance->LandCoin();
+    } else {
+        auto batch = Prefs::Batch();
+        Setting::IncreaseCoin(1);
+        Statistics::AddCoinsEarned(1);
+    }
     if (MenuBattleCtrl* hud = Hud()) hud->UpdateCoinInfo();
 }
 
