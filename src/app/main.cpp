@@ -1,6 +1,7 @@
 // tessavoy: command line, settings, backend choice and the frame loop.
 #include "app/DataDirLock.h"
 #include "app/FrameStats.h"
+#include "app/SettledTrace.h"
 #include "app/Options.h"
 #include "app/TimedHttp.h"
 #include "driver/AutoPlayer.h"
@@ -75,6 +76,7 @@ struct RunResult { int status = 0; };
 struct Measured {
     FrameStats* frames = nullptr;
     TimedHttp* http = nullptr;
+    SettledTrace* trace = nullptr;   // the kill test's view of the last settled board
 };
 
 // libcurl's global set-up (TLS included) takes about a millisecond: it runs here, before the
@@ -117,6 +119,7 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
         }
         if (measured.frames) measured.frames->BeginFrame();
         engine.Step(dt, realDt);
+        if (measured.trace) measured.trace->Note();
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
         if (backend && !o.headless) {
@@ -166,6 +169,8 @@ int main(int argc, char** argv) {
     Settings::Install(LoadSettings(o, dataDir));
     Measured measured;
     measured.http = StartHttpClient(FrameStats::Wanted());
+    const std::unique_ptr<SettledTrace> settledTrace = SettledTrace::FromEnvironment();
+    measured.trace = settledTrace.get();
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
     Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
