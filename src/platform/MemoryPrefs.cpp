@@ -9,7 +9,9 @@ int MemoryPrefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 void MemoryPrefs::SetInt(std::string_view key, int value) {
-    values.insert_or_assign(std::string(key), value);
+    // A key already there is overwritten in place, without making a string for it.
+    if (const auto found = values.find(key); found != values.end()) found->second = value;
+    else values.emplace(std::string(key), value);
 }
 
 std::string MemoryPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -20,7 +22,14 @@ std::string MemoryPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 void MemoryPrefs::SetString(std::string_view key, std::string_view value) {
-    values.insert_or_assign(std::string(key), std::string(value));
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        values.emplace(std::string(key), std::string(value));
+        return;
+    }
+    // Into the string already held, whose buffer is reused when it is big enough.
+    if (auto* text = std::get_if<std::string>(&found->second)) text->assign(value);
+    else found->second = std::string(value);
 }
 
 bool MemoryPrefs::HasKey(std::string_view key) { return values.find(key) != values.end(); }
