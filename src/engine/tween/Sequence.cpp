@@ -156,3 +156,19 @@ void Sequence::Recycle(TweenManager& manager) {
     position = 0;
     Tween::Recycle(manager);
 }
+
+int Sequence::KillNested(const Entity* e, bool complete) {
+    int count = 0;
+    for (const Entry& x : entries) {
+        Tween* t = x.tween;
+        if (!t || t->killed) continue;
+        if (t->target == e || t->link == e) {
+            t->Kill(complete);
+            ++count;
+        } else {
+            count += t->KillNested(e, complete);
+        }
+        if (killed) break;   // a completion may have killed this sequence
+    }
+    return count;
+}
