@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -97,6 +98,12 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
     uint64_t frames = 0;
     while (true) {
         if (interrupted) break;
+        // Sound starts once the first frame is up: a window shows sooner than a sound device
+        // answers. Until then the game plays into the silent device.
+        if (frames == 1 && backend && !o.headless) {
+            backend->OpenAudio();
+            if (AudioDevice* mixer = backend->Audio()) AudioDevice::Install(mixer);
+        }
         if (backend && !o.headless && backend->PumpEvents(engine) == SdlBackend::PumpResult::Quit) break;
         if (driver) {
             driver->BeforeFrame();
@@ -160,7 +167,10 @@ int main(int argc, char** argv) {
     measured.http = StartHttpClient(FrameStats::Wanted());
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
-    Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
+    // The store opens (and on a first start creates its file) while the display comes up; the
+    // scenes are the first to read it.
+    std::future<std::unique_ptr<PrefsStore>> prefsOpening =
+        std::async(std::launch::async, [path = dataDir / "prefs.sqlite"] { return SqlitePrefs::OpenOrMemory(path); });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -183,7 +193,7 @@ int main(int argc, char** argv) {
         }
     }
     SilentAudio silent;
-    AudioDevice::Install(backend && backend->Audio() ? backend->Audio() : &silent);
+    AudioDevice::Install(&silent);
 
     std::unique_ptr<Driver> driver = MakeDriver(o, error);
     if (!error.empty()) {
@@ -191,6 +201,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Prefs::Install(prefsOpening.get());
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
     std::optional<FrameStats> frameStats;
