@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
         so.headless = o.headless;
         so.width = o.width;
         so.height = o.height;
+        so.sizeGiven = o.sizeGiven;
+        so.placementFile = (dataDir / "window.json").string();
         if (!backend->Init(so)) {
             std::fprintf(stderr, "tessavoy: cannot start the display: %s\n", backend->LastError().c_str());
             return 1;

@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlWindowManners.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -19,6 +20,7 @@ struct SdlBackend::State {
     bool headless = true;
     bool sdlUp = false, ttfUp = false;
     SDL_Window* window = nullptr;
+    std::unique_ptr<SdlWindowManners> manners;
     SDL_Surface* surface = nullptr;        // headless target
     SDL_Renderer* renderer = nullptr;
     SdlFonts fonts;
@@ -74,6 +76,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
         displayUp = OpenDisplay(options, error);
     }
     if (!displayUp) return Fail(error);
+    if (state->window) SdlWindowManners::SetIcon(state->window);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
 
@@ -113,6 +116,8 @@ bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
         state->sdlUp = true;
         return InitHeadless(options, error);
     }
+    // On Wayland the compositor matches the window to its menu entry by this id.
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "net.tessavoy.tessavoy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL_Init: ") + SDL_GetError();
         return false;
@@ -139,13 +144,17 @@ bool SdlBackend::InitHeadless(const SdlOptions& o, std::string& error) {
 }
 
 bool SdlBackend::InitWindow(const SdlOptions& o, std::string& error) {
-    state->window = SDL_CreateWindow("Tessavoy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    state->manners = std::make_unique<SdlWindowManners>(o.placementFile, o.width, o.height, o.sizeGiven);
+    const OpenPlacement at = state->manners->Plan();
+    state->window = SDL_CreateWindow("Tessavoy", at.centred ? SDL_WINDOWPOS_CENTERED : at.x,
+                                     at.centred ? SDL_WINDOWPOS_CENTERED : at.y, at.width, at.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | state->manners->CreateFlags());
     if (!state->window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(state->window, 180, 320);
+    state->manners->Opened(state->window);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     state->renderer = SDL_CreateRenderer(state->window, -1, flags);
     if (!state->renderer) {
@@ -178,6 +187,7 @@ void SdlBackend::Shutdown() {
     state->drawer.reset();
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->surface) SDL_FreeSurface(state->surface);
+    if (state->manners) state->manners->Closing(state->window);
     if (state->window) SDL_DestroyWindow(state->window);
     const bool ttfUp = state->ttfUp, sdlUp = state->sdlUp;
     if (!state->headless) OpenUrl::SetHandler(nullptr);   // back to logging once SDL is gone
@@ -217,6 +227,7 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     State& s = *state;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (s.manners && s.manners->Handle(ev, s.window)) continue;
         switch (ev.type) {
         case SDL_QUIT: return PumpResult::Quit;
         case SDL_MOUSEBUTTONDOWN:
