@@ -18,6 +18,7 @@
 #include "platform/SqlitePrefs.h"
 #include "profile/Statistics.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/WindowLoop.h"
 #include "scenes/BattleScene.h"
 #include "services/GameCtrl.h"
 #include <atomic>
@@ -33,7 +34,6 @@
 
 namespace {
 constexpr float FixedStep = 1.0f / 60;
-constexpr float LongestWindowStep = 0.1f;   // a stalled window does not jump the game ahead
 
 std::atomic<bool> interrupted{false};
 const auto processStart = std::chrono::steady_clock::now();
@@ -91,20 +91,29 @@ TimedHttp* StartHttpClient(bool timed) {
     return raw;
 }
 
-// Runs frames until a stop condition; returns the exit status.
+// Runs frames until a stop condition; returns the exit status. Headless runs step fixed frames
+// as fast as the machine goes; a window steps on time and sleeps in between (WindowLoop).
 int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* driver, Measured measured) {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
+    const bool windowed = backend && !o.headless;
+    std::optional<WindowLoop> window;
+    if (windowed) window.emplace(*backend);
     uint64_t frames = 0;
+    bool soundStarted = false;
     while (true) {
         if (interrupted) break;
         // Sound starts once the first frame is up: a window shows sooner than a sound device
         // answers. Until then the game plays into the silent device.
-        if (frames == 1 && backend && !o.headless) {
+        if (windowed && !soundStarted && backend->PresentCount() > 0) {
+            soundStarted = true;
             backend->OpenAudio();
             if (AudioDevice* mixer = backend->Audio()) AudioDevice::Install(mixer);
         }
-        if (backend && !o.headless && backend->PumpEvents(engine) == SdlBackend::PumpResult::Quit) break;
+        WindowLoop::Step step{FixedStep, FixedStep};
+        if (window) {
+            const auto next = window->Next(engine);
+            if (!next || interrupted) break;
+            step = *next;
+        }
         if (driver) {
             driver->BeforeFrame();
             if (!driver->Error().empty()) {
@@ -114,28 +123,20 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
             if (driver->QuitRequested()) break;
             if (o.headless && driver->Finished()) break;
         }
-        float dt = FixedStep, realDt = FixedStep;
-        if (!o.headless) {
-            const auto now = clock::now();
-            realDt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            dt = std::min(realDt, LongestWindowStep);
-        }
         if (measured.frames) measured.frames->BeginFrame();
-        engine.Step(dt, realDt);
+        engine.Step(step.dt, step.realDt);
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
-        if (backend && !o.headless) {
-            backend->Render(engine);
-            if (frames == 1) {
-                const auto ms = std::chrono::duration<double, std::milli>(clock::now() - processStart).count();
-                Log::Info("First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
-            }
+        if (window && window->Draw(engine) && backend->PresentCount() == 1) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+            Log::Info("First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
         if (engine.QuitRequested()) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock.time + 1e-9 >= *o.seconds) break;
     }
+    if (windowed)
+        Log::Info("Frames: " + std::to_string(frames) + " stepped, " + std::to_string(backend->PresentCount()) + " drawn");
     return 0;
 }
 }
