@@ -17,7 +17,7 @@
 #include "platform/SqlitePrefs.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/BattleScene.h"
-#include "services/GameCtrl.h"
+#include "services/FirebaseUtil.h"
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -32,9 +32,20 @@ namespace {
 constexpr float FixedStep = 1.0f / 60;
 constexpr float LongestWindowStep = 0.1f;   // a stalled window does not jump the game ahead
 
+// Real time the exit waits for a score report in flight, after the game is saved and the
+// window is gone; the whole exit stays within about half a second more.
+constexpr float ExitFlushSeconds = 2.0f;
+
 std::atomic<bool> interrupted{false};
 const auto processStart = std::chrono::steady_clock::now();
-void OnSignal(int) { interrupted = true; }
+// The first signal asks for a clean exit (save, then leave); a second one ends the process at
+// once, as if nothing caught it.
+void OnSignal(int sig) {
+    if (interrupted.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 
 Settings LoadSettings(const Options& o, const std::filesystem::path& dataDir) {
     Settings s = Settings::Load(dataDir / "settings.json");
@@ -188,10 +199,11 @@ int main(int argc, char** argv) {
             if (status == 0) status = 1;
         }
     }
-    // Leaving is going to the background: the unfinished game is saved first.
+    // Leaving is going to the background: the unfinished game is saved first. No game frame
+    // runs after this save; the window closes and only the network is waited for.
     engine.SendApplicationPause(true);
-    GameCtrl::FlushBeforeExit(engine);
     AudioDevice::Install(nullptr);
     if (backend) backend->Shutdown();
+    FirebaseUtil::FlushBeforeExit(ExitFlushSeconds);
     return status;
 }
