@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     std::optional<FrameStats> frameStats;
     if (measured.http) measured.frames = &frameStats.emplace(engine.SceneLoadCount());
     int status = RunLoop(engine, o, backend.get(), driver.get(), measured);
+    if (interrupted) Log::Info("Stopping: saving the game; a second Ctrl+C quits at once");
     if (frameStats) std::fprintf(stderr, "%s\n", frameStats->Summary().c_str());
 
     if (backend && !o.screenshot.empty()) {
