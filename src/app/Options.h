@@ -7,6 +7,9 @@
 
 struct Options {
     bool help = false;
+    bool version = false;
+    bool stats = false;                   // print the player's statistics and exit
+    std::string language;                 // empty: the system's
     std::string dataDir;                  // empty: the default data directory
     std::optional<uint64_t> seed;
     bool headless = false;

@@ -10,11 +10,13 @@
 #include "platform/CurlHttp.h"
 #include "platform/DataDir.h"
 #include "platform/HttpClient.h"
+#include "platform/MemoryPrefs.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePrefs.h"
+#include "profile/Statistics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/BattleScene.h"
 #include "services/FirebaseUtil.h"
@@ -64,6 +66,17 @@ std::unique_ptr<Driver> MakeDriver(const Options& o, std::string& error) {
         return script;
     }
     return nullptr;
+}
+
+// --stats: the statistics of the profile in `dataDir`, read without starting the game. A data
+// directory without a store reads as a fresh profile and is left as it is.
+int PrintStatistics(const std::filesystem::path& dataDir) {
+    const std::filesystem::path store = dataDir / "prefs.sqlite";
+    std::error_code ec;
+    if (std::filesystem::exists(store, ec)) Prefs::Install(SqlitePrefs::OpenOrMemory(store));
+    else Prefs::Install(std::make_unique<MemoryPrefs>());
+    std::printf("%s\n", Statistics::ToJson(Statistics::Get()).c_str());
+    return 0;
 }
 
 struct RunResult { int status = 0; };
@@ -142,8 +155,13 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::puts("tessavoy " TESSAVOY_VERSION);
+        return 0;
+    }
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+    if (o.stats) return PrintStatistics(dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());

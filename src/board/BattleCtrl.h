@@ -62,6 +62,13 @@ public:
     // A new game: clears the saved game and the level's experience, reloads the scene.
     void Restart();
 
+    // The board is at rest (waiting for a press, or in item mode with no item animating):
+    // the HUD's pause and shop may open over it.
+    bool CanOpenOverlay() const;
+    // The game has ended but its continue offer or game-over menu waits for the pause menu
+    // or the shop to close.
+    bool IsEndWaiting() const { return isEndWaiting; }
+
     // Read-only view of the board, for the HUD, the bot and tests.
     GameSate GetGameState() const { return curGameState; }
     Item GetUsingItem() const { return usingItem; }
@@ -154,6 +161,8 @@ private:
     // Game over and continue.
     Sequence* GetSequenceDeathAnim();
     void OnDeathAnimDone();
+    // An overlay the player opened is up: the end of the game waits until it is closed.
+    static bool IsEndCovered();
     Sequence* GetSequenceChangeBoardData(const DataGrid& data);
 
     // Items and undo.
@@ -196,5 +205,13 @@ private:
     bool isItemAnimRunning = false;
     bool isContinueOffered = false;   // the death animation is over and the offer is up
     bool isGameEnded = false;
+    bool isEndWaiting = false;        // the death animation is over, its menu waits to be seen
     int moveCount = 0;
+
+    // Statistics: the merge waiting for the board to settle, and play time not yet stored.
+    void CountPlayTime();
+    void StorePlayTime();
+    int settlingChain = 0;
+    int settlingNumber = 0;
+    float unstoredPlaySeconds = 0;
 };

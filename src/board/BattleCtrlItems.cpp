@@ -4,6 +4,7 @@
 
 #include "engine/tween/Tween.h"
 #include "menus/MenuBattleCtrl.h"
+#include "profile/Statistics.h"
 #include "view/BlockCtrl.h"
 
 void BattleCtrl::SetStateUsingItem(Item item) {
@@ -52,10 +53,12 @@ void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
 
 void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
-    if (!block) return;
+    // A block at the largest number cannot double: refused like an empty cell, nothing paid.
+    if (!block || BoardRules::CalDoubledNumber(block->curNumber()) == block->curNumber()) return;
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
     block->SetNumber(BoardRules::CalDoubledNumber(block->curNumber()));
+    Statistics::RecordBlock(block->curNumber());
     SetStateNotUsingItem();
     UpdateCurGameData();
 }

@@ -5,10 +5,15 @@
 
 #include "menus/MenuBattleCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
 
 void BattleCtrl::OnApplicationPause(bool paused) {
-    if (paused) SaveGameData();
+    if (paused) {
+        auto batch = Prefs::Batch();
+        StorePlayTime();
+        SaveGameData();
+    }
     else ClearGameData();   // the in-memory record stays for the next pause
 }
 

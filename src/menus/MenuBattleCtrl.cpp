@@ -8,6 +8,8 @@
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "profile/Statistics.h"
 #include "theme/Theme.h"
 #include "util/MathUtil.h"
 
@@ -78,7 +80,9 @@ void MenuBattleCtrl::SetItemPrice(int val) {
 }
 
 void MenuBattleCtrl::ConsumeCoinForUsingItem() {
+    auto batch = Prefs::Batch();
     Setting::SetCoin(Setting::GetCoin() - itemPrice);
+    Statistics::AddItemUsed();
     UpdateCoinInfo();
     itemPrice = NextItemPrice(itemPrice);
     UpdateItemPriceInfo();
@@ -141,11 +145,19 @@ Image* MenuBattleCtrl::GetBtnImgOfItem(Item item) const {
 
 // ---- controls --------------------------------------------------------------------------
 
+// The pause menu and the shop open over a board at rest only: a move under way may end the
+// game, and its continue offer must not open (and count down) beneath them.
+bool MenuBattleCtrl::CanOpenOverlay() {
+    return !BattleCtrl::Instance || BattleCtrl::Instance->CanOpenOverlay();
+}
+
 void MenuBattleCtrl::OnClickPause() {
+    if (!CanOpenOverlay()) return;
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuPause) MenuCtrl::Instance->menuPause->MenuBaseCtrl::Show();
 }
 
 void MenuBattleCtrl::OnClickShop() {
+    if (!CanOpenOverlay()) return;
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuShop) MenuCtrl::Instance->menuShop->Show();
 }
 

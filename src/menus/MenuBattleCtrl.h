@@ -78,6 +78,7 @@ protected:
 
 private:
     void OnClickItem(Item item);
+    static bool CanOpenOverlay();
     void SetGroupsForItemLook();
     void SetItemBtnsActive(bool active);
 

@@ -11,6 +11,7 @@
 #include "platform/PrefsStore.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
+#include "services/BackKey.h"
 #include "theme/Theme.h"
 #include "theme/ThemeCtrl.h"
 #include "view/BlockCtrl.h"
@@ -40,7 +41,9 @@ void MenuThemeCtrl::Update() {
     const bool shopShowing = IsShopShowing();
     if (shopWasShowing && !shopShowing) UpdateCoinInfo();
     shopWasShowing = shopShowing;
-    if (Input::GetBackKeyDown() && !shopShowing) OnClickClose();
+    if (!BackKey::IsDown() || shopShowing) return;
+    BackKey::Use();
+    OnClickClose();
 }
 
 bool MenuThemeCtrl::IsShopShowing() const {

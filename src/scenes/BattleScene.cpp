@@ -4,6 +4,9 @@
 // whose start may open the tutorial that the menu registry's start would otherwise hide.
 #include "scenes/BattleScene.h"
 
+#include "assets/art/ArtNames.h"
+#include "assets/art/ProceduralArt.h"
+#include "assets/sound/SoundNames.h"
 #include "board/BattleCtrl.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -15,9 +18,6 @@
 #include "scenes/BootScene.h"
 #include "scenes/MenusLayout.h"
 #include "scenes/Templates.h"
-#include "scenes/art/ArtNames.h"
-#include "scenes/art/ProceduralArt.h"
-#include "scenes/sound/SoundNames.h"
 #include "services/AdCtrl.h"
 #include "services/EventCtrl.h"
 #include "services/KeepOnSceneLoad.h"

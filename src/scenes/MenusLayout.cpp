@@ -35,6 +35,7 @@
 // MenuPause, MenuTutorial, MenuRate (later siblings draw on top).
 #include "scenes/MenusLayout.h"
 
+#include "assets/art/ArtNames.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
@@ -54,7 +55,6 @@
 #include "menus/MenuThemeCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "profile/Setting.h"
-#include "scenes/art/ArtNames.h"
 #include "theme/ThemeTable.h"
 #include "util/Rotater.h"
 #include "util/Scaler.h"

@@ -1,4 +1,5 @@
 #include "scenes/Templates.h"
+#include "assets/art/ArtNames.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/render/LineRenderer.h"
@@ -6,7 +7,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "scenes/art/ArtNames.h"
 #include "view/BlockCtrl.h"
 #include "view/CoinCtrl.h"
 #include "view/LineCtrl.h"

@@ -1,6 +1,7 @@
 // Layout of the simulated video overlay, in the canvas's 1080-unit-wide space.
 #include "services/SimulatedAdOverlay.h"
 
+#include "assets/art/ArtNames.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "scenes/art/ArtNames.h"
 
 #include <cmath>
 #include <string>

@@ -8,7 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 #include "theme/ThemeCtrl.h"
 #include "util/MathUtil.h"
 #include "view/CoinCtrl.h"
@@ -22,7 +24,11 @@ namespace {
 MenuBattleCtrl* Hud() { return MenuCtrl::Instance ? MenuCtrl::Instance->menuBattle : nullptr; }
 
 void CreditCoin() {
-    Setting::IncreaseCoin(1);
+    {
+        auto batch = Prefs::Batch();
+        Setting::IncreaseCoin(1);
+        Statistics::AddCoinsEarned(1);
+    }
     if (MenuBattleCtrl* hud = Hud()) hud->UpdateCoinInfo();
 }
 

@@ -1,6 +1,6 @@
 #include "view/NumberSpriteSource.h"
+#include "assets/art/ArtNames.h"
 #include "engine/render/Sprite.h"
-#include "scenes/art/ArtNames.h"
 
 #include <cstddef>
 

@@ -2,10 +2,11 @@
 // the sound controller with silent audio, memory preferences and fixed 1/60 s frames. No board
 // controller: the tests play the board's part by calling the HUD as the board does.
 #pragma once
+#include "assets/sound/SoundNames.h"
+#include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
-#include "engine/AudioSource.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/LvBarCtrl.h"
@@ -18,7 +19,6 @@
 #include "platform/PrefsStore.h"
 #include "profile/AudioCtrl.h"
 #include "scenes/MenusLayout.h"
-#include "scenes/sound/SoundNames.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // key.
 #include "support/SceneHarness.h"
 
+#include "assets/sound/SoundNames.h"
 #include "engine/Entity.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
@@ -15,7 +16,6 @@
 #include "platform/OpenUrl.h"
 #include "platform/PrefsStore.h"
 #include "profile/Setting.h"
-#include "scenes/sound/SoundNames.h"
 #include "services/AdCtrl.h"
 #include "services/SimulatedAdOverlay.h"
 #include "services/SocialUtil.h"

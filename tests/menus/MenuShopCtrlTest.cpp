@@ -3,13 +3,13 @@
 // item that was short of coins.
 #include "support/SceneHarness.h"
 
+#include "assets/sound/SoundNames.h"
 #include "engine/Entity.h"
 #include "engine/ui/Graphic.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "profile/Setting.h"
-#include "scenes/sound/SoundNames.h"
 #include "services/AdCtrl.h"
 #include "services/SimulatedAdOverlay.h"
 

@@ -1,9 +1,9 @@
 // The procedural pictures and synthesized clips: every name exists, with the shape it promises.
+#include "assets/art/ArtNames.h"
+#include "assets/art/ProceduralArt.h"
+#include "assets/sound/SoundNames.h"
+#include "assets/sound/SoundSynth.h"
 #include "engine/render/Sprite.h"
-#include "scenes/art/ArtNames.h"
-#include "scenes/art/ProceduralArt.h"
-#include "scenes/sound/SoundNames.h"
-#include "scenes/sound/SoundSynth.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>

@@ -1,14 +1,14 @@
 // Atlas pages and the text cache on them, with a software renderer on a surface (no display):
 // pictures never share texels, space comes back, a full atlas says so, and a picture drawn from
 // a page looks as it does from a texture of its own.
+#include "assets/art/ArtNames.h"
+#include "assets/art/ProceduralArt.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/Sprite.h"
 #include "platform/sdl/SdlAtlas.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlTextCache.h"
-#include "scenes/art/ArtNames.h"
-#include "scenes/art/ProceduralArt.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // A tiny scene for render tests: an engine, a camera at the origin showing 10 world units of
 // height, a screen-space canvas, and helpers that add sprites and UI elements to them.
 #pragma once
+#include "assets/art/ArtNames.h"
+#include "assets/art/ProceduralArt.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
@@ -11,8 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "scenes/art/ArtNames.h"
-#include "scenes/art/ProceduralArt.h"
 #include <string>
 
 struct RenderScene {

@@ -2,6 +2,8 @@
 // templates, the theme registry with the board frame, a board container, and a HUD whose coin
 // icon receives flying coins. Memory preferences, fixed 1/60 s frames.
 #pragma once
+#include "assets/art/ArtNames.h"
+#include "assets/art/ProceduralArt.h"
 #include "board/BoardConst.h"
 #include "board/BoardRules.h"
 #include "engine/Engine.h"
@@ -21,8 +23,6 @@
 #include "platform/MemoryPrefs.h"
 #include "platform/PrefsStore.h"
 #include "scenes/Templates.h"
-#include "scenes/art/ArtNames.h"
-#include "scenes/art/ProceduralArt.h"
 #include "theme/ThemeCtrl.h"
 #include "theme/ThemeTable.h"
 #include "view/BlockCtrl.h"

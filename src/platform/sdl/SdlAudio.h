@@ -1,7 +1,7 @@
 // Plays the synthesized clips through SDL2_mixer; several channels, so sounds overlap.
 #pragma once
+#include "assets/sound/SoundClip.h"
 #include "platform/AudioDevice.h"
-#include "scenes/sound/SoundClip.h"
 #include <memory>
 #include <string>
 #include <unordered_map>

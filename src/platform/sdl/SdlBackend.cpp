@@ -1,14 +1,15 @@
 #include "platform/sdl/SdlBackend.h"
+#include "assets/art/ProceduralArt.h"
+#include "assets/sound/SoundSynth.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/RenderList.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/OpenUrl.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
-#include "scenes/art/ProceduralArt.h"
-#include "scenes/sound/SoundSynth.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -77,8 +78,24 @@ bool SdlBackend::Init(const SdlOptions& options) {
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
 
     state->drawer = std::make_unique<SdlDrawer>(state->renderer, state->fonts);
-    if (!options.headless) state->audio = SdlAudio::Open(std::move(clips));
+    if (!options.headless) {
+        state->audio = SdlAudio::Open(std::move(clips));
+        InstallUrlOpener();
+    }
     return true;
+}
+
+// With a window, links open in the default browser; headless runs only log them.
+void SdlBackend::InstallUrlOpener() {
+    OpenUrl::SetHandler([](const std::string& url) {
+        const std::string link = OpenUrl::ForDesktop(url);
+        if (link.empty()) {
+            Log::Warning("Open URL: not a web link, not opened: " + url);
+            return;
+        }
+        Log::Info("Open URL: " + link);
+        if (SDL_OpenURL(link.c_str()) != 0) Log::Warning(std::string("Open URL failed: ") + SDL_GetError());
+    });
 }
 
 bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
@@ -159,6 +176,7 @@ void SdlBackend::Shutdown() {
     if (state->surface) SDL_FreeSurface(state->surface);
     if (state->window) SDL_DestroyWindow(state->window);
     const bool ttfUp = state->ttfUp, sdlUp = state->sdlUp;
+    if (!state->headless) OpenUrl::SetHandler(nullptr);   // back to logging once SDL is gone
     state.reset();   // closes the fonts while TTF is still up
     if (ttfUp) TTF_Quit();
     if (sdlUp) SDL_Quit();

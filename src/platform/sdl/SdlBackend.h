@@ -40,6 +40,7 @@ public:
 private:
     struct State;
     bool OpenDisplay(const SdlOptions& options, std::string& error);
+    static void InstallUrlOpener();
     bool InitHeadless(const SdlOptions& options, std::string& error);
     bool InitWindow(const SdlOptions& options, std::string& error);
     void UpdateScreenSize();

@@ -1,6 +1,6 @@
 #include "platform/web/WebAudio.h"
-#include "scenes/sound/SoundNames.h"
-#include "scenes/sound/SoundSynth.h"
+#include "assets/sound/SoundNames.h"
+#include "assets/sound/SoundSynth.h"
 #include <algorithm>
 #include <emscripten.h>
 

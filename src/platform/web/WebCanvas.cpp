@@ -1,6 +1,6 @@
 #include "platform/web/WebCanvas.h"
+#include "assets/art/ArtNames.h"
 #include "engine/render/Sprite.h"
-#include "scenes/art/ArtNames.h"
 #include <emscripten.h>
 #include <memory>
 

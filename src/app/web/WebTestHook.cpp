@@ -1,6 +1,7 @@
 // A read-only look into the running game for the page's tests (window.tessavoy in
 // js/page.js): the board, where cells and controls are on the canvas, frame timings, the log.
 // Positions are canvas pixels with the origin top-left, as the page's events use them.
+#include "app/web/WebApp.h"
 #include "board/BattleCtrl.h"
 #include "board/GameSate.h"
 #include "driver/BoardProbe.h"
@@ -9,7 +10,6 @@
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Json.h"
-#include "platform/web/WebApp.h"
 #include <emscripten.h>
 #include <string>
 

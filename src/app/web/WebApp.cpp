@@ -1,4 +1,5 @@
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
+#include "assets/art/ProceduralArt.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "platform/AudioDevice.h"
@@ -13,7 +14,6 @@
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPrefs.h"
 #include "scenes/BattleScene.h"
-#include "scenes/art/ProceduralArt.h"
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

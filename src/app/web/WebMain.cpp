@@ -1,5 +1,5 @@
 // tessavoy in the browser: starts the game and hands the page's events to it.
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
 #include <emscripten.h>
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Synthesizes the game's sound effects (names in SoundNames.h) from tones and envelopes, so the
 // game ships no audio files.
 #pragma once
-#include "scenes/sound/SoundClip.h"
+#include "assets/sound/SoundClip.h"
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "scenes/art/ProceduralArt.h"
+#include "assets/art/ProceduralArt.h"
+#include "assets/art/ArtCanvas.h"
+#include "assets/art/ArtNames.h"
+#include "assets/art/IconArt.h"
 #include "engine/render/Sprite.h"
-#include "scenes/art/ArtCanvas.h"
-#include "scenes/art/ArtNames.h"
-#include "scenes/art/IconArt.h"
 #include <memory>
 #include <utility>
 

@@ -1,5 +1,5 @@
-#include "scenes/sound/SoundSynth.h"
-#include "scenes/sound/SoundNames.h"
+#include "assets/sound/SoundSynth.h"
+#include "assets/sound/SoundNames.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // A float RGBA canvas for the procedural art: paints signed-distance shapes with one pixel of
 // anti-aliased coverage, composites them, and hands the result over as an Bitmap.
 #pragma once
+#include "assets/art/Sdf.h"
 #include "engine/Math.h"
 #include "engine/render/Bitmap.h"
-#include "scenes/art/Sdf.h"
 #include <algorithm>
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "scenes/art/IconArt.h"
-#include "scenes/art/ArtCanvas.h"
-#include "scenes/art/ArtNames.h"
+#include "assets/art/IconArt.h"
+#include "assets/art/ArtCanvas.h"
+#include "assets/art/ArtNames.h"
 #include <utility>
 
 using Sdf::P;
