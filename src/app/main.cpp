@@ -20,6 +20,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/BattleScene.h"
 #include "services/FirebaseUtil.h"
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -34,8 +35,8 @@ namespace {
 constexpr float FixedStep = 1.0f / 60;
 constexpr float LongestWindowStep = 0.1f;   // a stalled window does not jump the game ahead
 
-// Real time the exit waits for a score report in flight, after the game is saved and the
-// window is gone; the whole exit stays within about half a second more.
+// Real time from the end of the last frame within which the exit saves the game, closes the
+// window and waits for a score report in flight; what is left after it is a few milliseconds.
 constexpr float ExitFlushSeconds = 2.0f;
 
 std::atomic<bool> interrupted{false};
@@ -220,9 +221,11 @@ int main(int argc, char** argv) {
     }
     // Leaving is going to the background: the unfinished game is saved first. No game frame
     // runs after this save; the window closes and only the network is waited for.
+    const auto exitStart = std::chrono::steady_clock::now();
     engine.SendApplicationPause(true);
     AudioDevice::Install(nullptr);
     if (backend) backend->Shutdown();
-    FirebaseUtil::FlushBeforeExit(ExitFlushSeconds);
+    const float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - exitStart).count();
+    FirebaseUtil::FlushBeforeExit(std::max(ExitFlushSeconds - spent, 0.0f));
     return status;
 }
