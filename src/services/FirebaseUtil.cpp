@@ -118,7 +118,8 @@ bool IsRecord(const Json& r) {
     return first.key().rfind("_p", 0) == 0 && first->is_string() && second.key() == "_r" && second->is_string();
 }
 
-// The queue lives in the prefs file: anything there that is not a list of records is left out.
+// The queue lives in the prefs file: anything there that is not a list of records is left out,
+// and of a list longer than the bound only the newest reports are kept.
 std::vector<Json> ReadQueue() {
     const std::string text = Prefs::GetString(FirebaseUtil::KeyReportQueue);
     if (text.empty()) return {};
@@ -128,9 +129,17 @@ std::vector<Json> ReadQueue() {
         return {};
     }
     std::vector<Json> queue;
+    bool damaged = false;
     for (Json& record : stored) {
         if (IsRecord(record)) queue.push_back(std::move(record));
-        else Log::Warning("FirebaseUtil: a stored queued report is not a score record; it is left out");
+        else damaged = true;
+    }
+    if (damaged) Log::Warning("FirebaseUtil: the stored report queue holds entries that are not score records; they are left out");
+    const std::size_t bound = FirebaseUtil::MaxQueuedReports;
+    if (queue.size() > bound) {
+        Log::Warning("FirebaseUtil: the stored report queue holds " + std::to_string(queue.size()) +
+                     " reports; the oldest " + std::to_string(queue.size() - bound) + " are dropped");
+        queue.erase(queue.begin(), queue.end() - static_cast<std::ptrdiff_t>(bound));
     }
     return queue;
 }
@@ -141,7 +150,7 @@ void WriteQueue(const std::vector<Json>& queue) {
 
 void Enqueue(Json record) {
     std::vector<Json> queue = ReadQueue();
-    while (static_cast<int>(queue.size()) >= FirebaseUtil::MaxQueuedReports) {
+    if (static_cast<int>(queue.size()) >= FirebaseUtil::MaxQueuedReports) {
         Log::Warning("FirebaseUtil: " + std::to_string(queue.size()) + " score reports are waiting; the oldest, " +
                      queue.front().begin().key() + ", is dropped");
         queue.erase(queue.begin());

@@ -261,6 +261,16 @@ TEST_F(FirebaseUtilTest, ADamagedStoredQueueKeepsItsRecordsAndLosesNoNewReport) 
         EXPECT_TRUE(QueuedNumbers().empty()) << c.stored;
     }
     EXPECT_GE(logs.sink.Count("FirebaseUtil: the stored report queue is not a JSON list; it is started anew"), 2);
+
+    // A stored list far past the bound keeps its newest reports, said in one line.
+    Json many = Json::array();
+    for (int i = 1; i <= 1000; ++i) many.push_back(Json{{"_p" + std::to_string(i), "1"}, {"_r", "01/01 00:00"}});
+    Prefs::SetString(FirebaseUtil::KeyReportQueue, many.dump());
+    const std::vector<int> kept = QueuedNumbers();
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(FirebaseUtil::MaxQueuedReports));
+    EXPECT_EQ(kept.front(), 1000 - FirebaseUtil::MaxQueuedReports + 1);
+    EXPECT_EQ(kept.back(), 1000);
+    EXPECT_TRUE(logs.sink.ContainsPart("holds 1000 reports; the oldest 936 are dropped"));
 }
 
 TEST_F(FirebaseUtilTest, ScoreTextCarriesTheContinueSuffix) {
