@@ -84,6 +84,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.screenshot = v;
         } else if (a == "--size") {
             if (!ParseSize(v, o.width, o.height)) return bad("expected WIDTHxHEIGHT, each 64 to 16384");
+            o.sizeGiven = true;
         } else if (a == "--language") {
             if (!ValidLanguageCode(v)) return bad("expected a language code such as de or pt_BR");
             o.language = v;

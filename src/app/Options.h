@@ -20,6 +20,7 @@ struct Options {
     std::optional<int> games;
     std::string screenshot;
     int width = 540, height = 960;
+    bool sizeGiven = false;
     std::optional<std::string> telemetryEndpoint;
     std::optional<float> adsLoadSeconds, adsFillRate, adsVideoSeconds;
 };

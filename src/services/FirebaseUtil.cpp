@@ -233,10 +233,14 @@ Task FirebaseUtil::SendQueueTask() {
         co_return;
     }
     allowRequest = false;
-    for (std::vector<Json> queue = ReadQueue(); !queue.empty(); queue = ReadQueue()) {
+    for (std::vector<Json> queue = ReadQueue(); !queue.empty();) {
         Json record = std::move(queue.front());
         co_await RequestTask(UserDataURL(), record, RestType_Patch);
         RemoveSent(record);   // answered, failed or given up: never sent twice in one run
+        queue = ReadQueue();
+        // The next one starts in the next frame: ending one transfer and starting another are
+        // the HTTP client's two dearest calls, and one frame holds only one of them.
+        if (!queue.empty()) co_await NextFrame{};
     }
     allowRequest = true;
 }

@@ -177,7 +177,7 @@ TEST_F(FirebaseUtilTest, ReportsMadeDuringARequestWaitAndGoOutInOrderOneAtATime)
         EXPECT_EQ(server.RequestCount(), answered + 1) << "one request at a time";
         server.AnswerOne();
         ASSERT_TRUE(HttpClient::Current().FinishInFlight(5));
-        Step();   // the answer is seen, and the next report goes out in the same frame
+        Step(2);   // the answer is seen; the next report goes out in the frame after
     }
     EXPECT_TRUE(FirebaseUtil::allowRequest);
     EXPECT_EQ(Bodies(server), (std::vector<std::string>{R"({"_p1":"10","_r":"05/03 14:07"})",
@@ -359,7 +359,7 @@ TEST_F(FirebaseUtilTest, ServerThatNeverAnswersIsGivenUpAfter100SecondsOfFrames)
     EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
     EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2}));
     Step(60 * 2);
-    // Report 1 is abandoned, not retried; report 2 goes out in the same frame.
+    // Report 1 is abandoned, not retried; report 2 goes out in the next frame.
     EXPECT_EQ(QueuedNumbers(), (std::vector<int>{2}));
     ASSERT_TRUE(SendUntil(server, 2));
     EXPECT_EQ(HttpClient::Current().InFlightCount(), 1) << "the abandoned request is cancelled";
