@@ -18,11 +18,14 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePrefs.h"
+#include "platform/SystemLanguage.h"
+#include "platform/Translation.h"
 #include "profile/Statistics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/BattleScene.h"
-#include "services/GameCtrl.h"
+#include "services/FirebaseUtil.h"
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -37,9 +40,20 @@
 namespace {
 constexpr float FixedStep = 1.0f / 60;
 
+// Real time from the end of the last frame within which the exit saves the game, closes the
+// window and waits for a score report in flight; what is left after it is a few milliseconds.
+constexpr float ExitFlushSeconds = 2.0f;
+
 std::atomic<bool> interrupted{false};
 const auto processStart = std::chrono::steady_clock::now();
-void OnSignal(int) { interrupted = true; }
+// The first signal asks for a clean exit (save, then leave); a second one ends the process at
+// once, as if nothing caught it.
+void OnSignal(int sig) {
+    if (interrupted.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 
 Settings LoadSettings(const Options& o, const std::filesystem::path& dataDir) {
     Settings s = Settings::Load(dataDir / "settings.json");
@@ -69,6 +83,18 @@ int PrintStatistics(const std::filesystem::path& dataDir) {
     else Prefs::Install(std::make_unique<MemoryPrefs>());
     std::printf("%s\n", Statistics::ToJson(Statistics::Get()).c_str());
     return 0;
+}
+
+// The texts' language: --language, else the system's; English when no catalogue serves it.
+void ChooseLanguage(const Options& o) {
+    if (o.language.empty()) {
+        Translation::Use(Translation::Choose(SystemLanguage::PreferredLocales()));
+        return;
+    }
+    const std::string code = Translation::Choose({o.language});
+    if (code == Translation::English && o.language.rfind("en", 0) != 0)
+        Log::Warning("No translation for language " + o.language + "; the texts stay in English");
+    Translation::Use(code);
 }
 
 struct RunResult { int status = 0; };
@@ -163,6 +189,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     if (o.stats) return PrintStatistics(dataDir);
+    ChooseLanguage(o);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());
@@ -224,6 +251,7 @@ int main(int argc, char** argv) {
     std::optional<FrameStats> frameStats;
     if (measured.http) measured.frames = &frameStats.emplace(engine.SceneLoadCount());
     int status = RunLoop(engine, o, backend.get(), driver.get(), measured);
+    if (interrupted) Log::Info("Stopping: saving the game; a second Ctrl+C quits at once");
     if (frameStats) std::fprintf(stderr, "%s\n", frameStats->Summary().c_str());
 
     if (backend && !o.screenshot.empty()) {
@@ -234,10 +262,13 @@ int main(int argc, char** argv) {
             if (status == 0) status = 1;
         }
     }
-    // Leaving is going to the background: the unfinished game is saved first.
+    // Leaving is going to the background: the unfinished game is saved first. No game frame
+    // runs after this save; the window closes and only the network is waited for.
+    const auto exitStart = std::chrono::steady_clock::now();
     engine.SendApplicationPause(true);
-    GameCtrl::FlushBeforeExit(engine);
     AudioDevice::Install(nullptr);
     if (backend) backend->Shutdown();
+    const float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - exitStart).count();
+    FirebaseUtil::FlushBeforeExit(std::max(ExitFlushSeconds - spent, 0.0f));
     return status;
 }
