@@ -1,5 +1,7 @@
 // tessavoy: command line, settings, backend choice and the frame loop.
+#include "app/DataDirLock.h"
 #include "app/FrameStats.h"
+#include "app/SettledTrace.h"
 #include "app/Options.h"
 #include "app/TimedHttp.h"
 #include "driver/AutoPlayer.h"
@@ -26,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -74,6 +77,7 @@ struct RunResult { int status = 0; };
 struct Measured {
     FrameStats* frames = nullptr;
     TimedHttp* http = nullptr;
+    SettledTrace* trace = nullptr;   // the kill test's view of the last settled board
 };
 
 // libcurl's global set-up (TLS included) takes about a millisecond: it runs here, before the
@@ -97,8 +101,16 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
     std::optional<WindowLoop> window;
     if (windowed) window.emplace(*backend);
     uint64_t frames = 0;
+    bool soundStarted = false;
     while (true) {
         if (interrupted) break;
+        // Sound starts once the first frame is up: a window shows sooner than a sound device
+        // answers. Until then the game plays into the silent device.
+        if (windowed && !soundStarted && backend->PresentCount() > 0) {
+            soundStarted = true;
+            backend->OpenAudio();
+            if (AudioDevice* mixer = backend->Audio()) AudioDevice::Install(mixer);
+        }
         WindowLoop::Step step{FixedStep, FixedStep};
         if (window) {
             const auto next = window->Next(engine);
@@ -116,6 +128,7 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
         }
         if (measured.frames) measured.frames->BeginFrame();
         engine.Step(step.dt, step.realDt);
+        if (measured.trace) measured.trace->Note();
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
         if (window && window->Draw(engine) && backend->PresentCount() == 1) {
@@ -153,16 +166,29 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());
+    // Two games on one folder would each write their own older view over the other's.
+    const DataDirLock folderLock(dataDir);
+    if (folderLock.state() == DataDirLock::State::TakenByAnother) {
+        std::fprintf(stderr, "tessavoy: the data folder %s is in use by another running tessavoy\n", dataDir.string().c_str());
+        return 1;
+    }
+    if (folderLock.state() == DataDirLock::State::NoLock) Log::Warning("the data folder cannot be locked (" + folderLock.problem() + "); another game could use it at the same time");
 
     Settings::Install(LoadSettings(o, dataDir));
     Measured measured;
     measured.http = StartHttpClient(FrameStats::Wanted());
+    const std::unique_ptr<SettledTrace> settledTrace = SettledTrace::FromEnvironment();
+    measured.trace = settledTrace.get();
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
-    Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
+    // The store opens (and on a first start creates its file) while the display comes up; the
+    // scenes are the first to read it.
+    std::future<std::unique_ptr<PrefsStore>> prefsOpening =
+        std::async(std::launch::async, [path = dataDir / "prefs.sqlite"] { return SqlitePrefs::OpenOrMemory(path); });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);   // the terminal closed: save and leave as for SIGTERM
 
     Engine engine;
     Screen::SetSize(o.width, o.height);
@@ -184,7 +210,7 @@ int main(int argc, char** argv) {
         }
     }
     SilentAudio silent;
-    AudioDevice::Install(backend && backend->Audio() ? backend->Audio() : &silent);
+    AudioDevice::Install(&silent);
 
     std::unique_ptr<Driver> driver = MakeDriver(o, error);
     if (!error.empty()) {
@@ -192,6 +218,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Prefs::Install(prefsOpening.get());
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
     std::optional<FrameStats> frameStats;

@@ -25,6 +25,10 @@ void BattleCtrl::Awake() {
 MenuBattleCtrl* BattleCtrl::Hud() { return MenuCtrl::Instance ? MenuCtrl::Instance->menuBattle : nullptr; }
 
 void BattleCtrl::OnDestroy() {
+    // A move cut off by the end of the app keeps none of its writes: the store keeps the
+    // board before it together with the coins of that board.
+    if (moveBatch) moveBatch->Abandon();
+    moveBatch.reset();
     if (Instance == this) Instance = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "board/SavedGameRecord.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "platform/PrefsStore.h"
 
 #include <array>
 #include <cstddef>
@@ -114,6 +115,12 @@ public:
     bool IsBlockCanBeMerged(BlockCoor coor) const;
     bool CanContinue() const;
 
+    // Coins of a merge fly to the counter after the move. The settled board is stored with the
+    // coins still flying already credited, so a landing only shows them: a kill never loses a
+    // collected coin nor gives it twice. NoteCoinInFlight at the launch, LandCoin at the end.
+    void NoteCoinInFlight() { ++coinsInFlight; }
+    void LandCoin();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -173,7 +180,11 @@ private:
     void UseItemDoubleBlockVal(BlockCoor coor);
     void SavePrevBoardData();
 
-    // Saved game.
+    // Saved game. Every store write of one move or item (coins, charge, score, level, the
+    // settled record) is one batch, from the move's start to KeepSettledBoard.
+    void BeginMoveBatch();
+    void EndMoveBatch();
+    void KeepSettledBoard();
     void UpdateCurGameData();
     void SaveGameData();
     void ClearGameData();
@@ -207,6 +218,9 @@ private:
     bool isGameEnded = false;
     bool isEndWaiting = false;        // the death animation is over, its menu waits to be seen
     int moveCount = 0;
+    std::optional<PrefsBatch> moveBatch;
+    int coinsInFlight = 0;   // launched, not landed, not credited yet
+    int coinsPrepaid = 0;    // still flying, credited with the settled board
 
     // Statistics: the merge waiting for the board to settle, and play time not yet stored.
     void CountPlayTime();

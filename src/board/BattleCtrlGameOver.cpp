@@ -101,7 +101,7 @@ void BattleCtrl::Continue() {
         prevBoardDataList.clear();   // no undo reaches back past a continue
         auto batch = Prefs::Batch();
         Statistics::AddContinueUsed();
-        UpdateCurGameData();
+        KeepSettledBoard();
     });
 }
 
@@ -124,7 +124,9 @@ Sequence* BattleCtrl::GetSequenceChangeBoardData(const DataGrid& data) {
 }
 
 void BattleCtrl::Restart() {
+    const PrefsBatch batch(Prefs::Store());
     Setting::SetCurLvExp(0);
     ClearGameData();
+    EndMoveBatch();
     Engine::Current().LoadScene("Battle");
 }

@@ -24,6 +24,7 @@ void BattleCtrl::_MergeConnectedBlocks() {
         EndProcessingInput();
         return;
     }
+    BeginMoveBatch();
     SavePrevBoardData();
     ++moveCount;
     // A closed loop holds its first block twice; it merges into that block.
@@ -107,12 +108,15 @@ void BattleCtrl::FillToEmpty() {
     }
     StorePlayTime();
     if (IsGameOver()) {
-        // The saved-game record keeps the board before this move.
+        // No board of a game that is over is kept: a kill during the death animation or the
+        // continue offer starts a new game, with the coins of this last move.
         curGameState = GameSate::GameOver;
+        SaveGameData();
+        EndMoveBatch();
         GetSequenceDeathAnim()->OnComplete([this] { OnDeathAnimDone(); });
         return;
     }
     if (curGameState == GameSate::UsingItem) SetStateNotUsingItem();
     else EndProcessingInput();
-    UpdateCurGameData();
+    KeepSettledBoard();
 }

@@ -51,6 +51,15 @@ void MenuBattleCtrl::OnEnable() {
 void MenuBattleCtrl::UpdateInfo() {
     SetText(scoreTxt, MathUtil::AbbreviateNumber(scoreVal));
     SetText(recordTxt, MathUtil::AbbreviateNumber(Setting::GetRecord()));
+    UpdateStoreNotice();
+}
+
+// The store can lose its file while the game runs, so this follows every score change.
+void MenuBattleCtrl::UpdateStoreNotice() {
+    if (!storeNoticeTxt) return;
+    const std::string& trouble = Prefs::Store().Trouble();
+    if (storeNoticeTxt->text != trouble) storeNoticeTxt->text = trouble;
+    storeNoticeTxt->entity().SetActive(!trouble.empty());
 }
 
 void MenuBattleCtrl::UpdateCoinInfo() { SetText(coinTxt, std::to_string(Setting::GetCoin())); }
@@ -63,7 +72,9 @@ void MenuBattleCtrl::UpdateItemPriceInfo() {
 // ---- score and price -------------------------------------------------------------------
 
 void MenuBattleCtrl::AddPoint(int point) {
-    scoreVal += point;
+    // The score stops at its largest value (a restored score can start next to it).
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    scoreVal = point > 0 && scoreVal > Largest - point ? Largest : scoreVal + point;
     if (scoreVal > Setting::GetRecord()) Setting::SetRecord(scoreVal);
     UpdateInfo();
     if (lvBarCtrl) lvBarCtrl->AddExp(point);
@@ -81,7 +92,7 @@ void MenuBattleCtrl::SetItemPrice(int val) {
 
 void MenuBattleCtrl::ConsumeCoinForUsingItem() {
     auto batch = Prefs::Batch();
-    Setting::SetCoin(Setting::GetCoin() - itemPrice);
+    Setting::IncreaseCoin(-itemPrice);
     Statistics::AddItemUsed();
     UpdateCoinInfo();
     itemPrice = NextItemPrice(itemPrice);

@@ -140,7 +140,7 @@ void MenuGameOverCtrl::OnEvent_VideoRewarded() {
     const int reward = Setting::CoinByRewardedAds;
     {
         auto batch = Prefs::Batch();
-        Setting::SetCoin(CoinsPlus(old, reward));
+        Setting::IncreaseCoin(reward);
         Statistics::AddCoinsEarned(reward);
     }
     if (!animCoins) return;

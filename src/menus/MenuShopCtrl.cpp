@@ -78,10 +78,9 @@ void MenuShopCtrl::OnClickBtnWatchAds() {
 
 void MenuShopCtrl::OnEvent_VideoRewarded() {
     if (!IsMyVideoReward()) return;
-    const int64_t coins = static_cast<int64_t>(Setting::GetCoin()) + Setting::CoinByRewardedAds;
     {
         auto batch = Prefs::Batch();
-        Setting::SetCoin(static_cast<int>(std::min<int64_t>(coins, std::numeric_limits<int>::max())));
+        Setting::IncreaseCoin(Setting::CoinByRewardedAds);
         Statistics::AddCoinsEarned(Setting::CoinByRewardedAds);
     }
     PlayCoinCollectSound();
