@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -100,8 +101,16 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
     std::optional<WindowLoop> window;
     if (windowed) window.emplace(*backend);
     uint64_t frames = 0;
+    bool soundStarted = false;
     while (true) {
         if (interrupted) break;
+        // Sound starts once the first frame is up: a window shows sooner than a sound device
+        // answers. Until then the game plays into the silent device.
+        if (windowed && !soundStarted && backend->PresentCount() > 0) {
+            soundStarted = true;
+            backend->OpenAudio();
+            if (AudioDevice* mixer = backend->Audio()) AudioDevice::Install(mixer);
+        }
         WindowLoop::Step step{FixedStep, FixedStep};
         if (window) {
             const auto next = window->Next(engine);
@@ -172,7 +181,10 @@ int main(int argc, char** argv) {
     measured.trace = settledTrace.get();
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
-    Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
+    // The store opens (and on a first start creates its file) while the display comes up; the
+    // scenes are the first to read it.
+    std::future<std::unique_ptr<PrefsStore>> prefsOpening =
+        std::async(std::launch::async, [path = dataDir / "prefs.sqlite"] { return SqlitePrefs::OpenOrMemory(path); });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -198,7 +210,7 @@ int main(int argc, char** argv) {
         }
     }
     SilentAudio silent;
-    AudioDevice::Install(backend && backend->Audio() ? backend->Audio() : &silent);
+    AudioDevice::Install(&silent);
 
     std::unique_ptr<Driver> driver = MakeDriver(o, error);
     if (!error.empty()) {
@@ -206,6 +218,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Prefs::Install(prefsOpening.get());
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
     std::optional<FrameStats> frameStats;

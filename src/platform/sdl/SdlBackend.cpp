@@ -29,6 +29,8 @@ struct SdlBackend::State {
     SdlFonts fonts;
     std::unique_ptr<SdlDrawer> drawer;
     std::unique_ptr<SdlAudio> audio;
+    std::vector<SoundClip> clips;   // made during Init, handed to the mixer by OpenAudio
+    bool audioOpened = false;
     RenderList list;
     ShownFrame shown;          // what the window shows now
     bool redraw = true;        // the next Render draws whatever the list holds
@@ -76,10 +78,9 @@ bool SdlBackend::Init(const SdlOptions& options) {
     // The pictures, the digit glyphs and the sounds are pure computation: a second thread makes
     // them while SDL connects to the display and sets up the renderer, which is most of the
     // start-up. Nothing else touches the sprites or the fonts until it is joined.
-    std::vector<SoundClip> clips;
     bool displayUp = false;
     {
-        std::jthread maker([&fonts = state->fonts, &clips, withSound = !options.headless] {
+        std::jthread maker([&fonts = state->fonts, &clips = state->clips, withSound = !options.headless] {
             ProceduralArt::RegisterAll();
             fonts.MakeDigitSprites();
             if (withSound) clips = SoundSynth::MakeAll();
@@ -92,11 +93,15 @@ bool SdlBackend::Init(const SdlOptions& options) {
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
 
     state->drawer = std::make_unique<SdlDrawer>(state->renderer, state->fonts);
-    if (!options.headless) {
-        state->audio = SdlAudio::Open(std::move(clips));
-        InstallUrlOpener();
-    }
+    if (!options.headless) InstallUrlOpener();
     return true;
+}
+
+void SdlBackend::OpenAudio() {
+    if (!state || state->headless || state->audioOpened) return;
+    state->audioOpened = true;
+    state->audio = SdlAudio::Open(std::move(state->clips));
+    state->clips = {};
 }
 
 // With a window, links open in the default browser; headless runs only log them.
