@@ -22,7 +22,8 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/BattleScene.h"
-#include "services/GameCtrl.h"
+#include "services/FirebaseUtil.h"
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -37,9 +38,20 @@
 namespace {
 constexpr float FixedStep = 1.0f / 60;
 
+// Real time from the end of the last frame within which the exit saves the game, closes the
+// window and waits for a score report in flight; what is left after it is a few milliseconds.
+constexpr float ExitFlushSeconds = 2.0f;
+
 std::atomic<bool> interrupted{false};
 const auto processStart = std::chrono::steady_clock::now();
-void OnSignal(int) { interrupted = true; }
+// The first signal asks for a clean exit (save, then leave); a second one ends the process at
+// once, as if nothing caught it.
+void OnSignal(int sig) {
+    if (interrupted.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 
 Settings LoadSettings(const Options& o, const std::filesystem::path& dataDir) {
     Settings s = Settings::Load(dataDir / "settings.json");
@@ -224,6 +236,7 @@ int main(int argc, char** argv) {
     std::optional<FrameStats> frameStats;
     if (measured.http) measured.frames = &frameStats.emplace(engine.SceneLoadCount());
     int status = RunLoop(engine, o, backend.get(), driver.get(), measured);
+    if (interrupted) Log::Info("Stopping: saving the game; a second Ctrl+C quits at once");
     if (frameStats) std::fprintf(stderr, "%s\n", frameStats->Summary().c_str());
 
     if (backend && !o.screenshot.empty()) {
@@ -234,10 +247,13 @@ int main(int argc, char** argv) {
             if (status == 0) status = 1;
         }
     }
-    // Leaving is going to the background: the unfinished game is saved first.
+    // Leaving is going to the background: the unfinished game is saved first. No game frame
+    // runs after this save; the window closes and only the network is waited for.
+    const auto exitStart = std::chrono::steady_clock::now();
     engine.SendApplicationPause(true);
-    GameCtrl::FlushBeforeExit(engine);
     AudioDevice::Install(nullptr);
     if (backend) backend->Shutdown();
+    const float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - exitStart).count();
+    FirebaseUtil::FlushBeforeExit(std::max(ExitFlushSeconds - spent, 0.0f));
     return status;
 }

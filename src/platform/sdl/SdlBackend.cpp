@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ShownFrame.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/OpenUrl.h"
 #include "platform/sdl/SdlAudio.h"
@@ -439,10 +440,24 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
         Log::Error("screenshot " + pngPath + ": " + lastError);
         return false;
     }
-    const bool ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    // Encoded in memory first: the file is then written in one piece, and replaced only once
+    // all of it is on the disk, so a full disk never leaves half a picture. Room for the
+    // pixels stored uncompressed with every row's filter byte and the format's overhead.
+    const std::size_t raw = (static_cast<std::size_t>(w) * 4 + 1) * static_cast<std::size_t>(h);
+    std::string png(raw + raw / 256 + 65536, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const bool encoded = memory && IMG_SavePNG_RW(shot, memory, 0) == 0;
+    if (encoded) png.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
+    if (memory) SDL_RWclose(memory);
     SDL_FreeSurface(shot);
-    if (!ok) {
-        lastError = std::string("cannot write ") + pngPath + ": " + IMG_GetError();
+    if (!encoded) {
+        lastError = std::string("cannot encode ") + pngPath + ": " + IMG_GetError();
+        Log::Error("screenshot: " + lastError);
+        return false;
+    }
+    std::string error;
+    if (!AtomicFile::Write(pngPath, png, error)) {
+        lastError = "cannot write " + pngPath + ": " + error;
         Log::Error("screenshot: " + lastError);
         return false;
     }
