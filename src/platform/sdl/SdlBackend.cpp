@@ -252,7 +252,10 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     State& s = *state;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        if (s.manners && s.manners->Handle(ev, s.window)) continue;
+        if (s.manners && s.manners->Handle(ev, s.window)) {
+            s.redraw = s.input = true;   // a full-screen toggle: draw the new size at once
+            continue;
+        }
         switch (ev.type) {
         case SDL_QUIT: return PumpResult::Quit;
         case SDL_MOUSEBUTTONDOWN:
