@@ -1,5 +1,6 @@
 #include "app/Options.h"
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,13 +24,21 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return ParseInteger(s.substr(0, x), w) && ParseInteger(s.substr(x + 1), h) && w >= 64 && h >= 64 &&
            w <= 16384 && h <= 16384;
 }
+
+// "de", "pt_BR", "pt-BR", "sr@latin": letters, then region or variant parts.
+bool ValidLanguageCode(const std::string& s) {
+    if (s.size() < 2 || s.size() > 32 || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '@' && c != '.') return false;
+    return true;
+}
 }
 
 const char* UsageText() {
-    return "usage: tessavoy [--help] [--data-dir DIR] [--seed N] [--headless] [--frames N] [--seconds S]\n"
-           "                [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png] [--size WxH]\n"
-           "                [--telemetry-endpoint URL] [--ads-load-seconds S] [--ads-fill-rate F]\n"
-           "                [--ads-video-seconds S]\n";
+    return "usage: tessavoy [--help] [--version] [--data-dir DIR] [--seed N] [--headless] [--frames N]\n"
+           "                [--seconds S] [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png]\n"
+           "                [--size WxH] [--telemetry-endpoint URL] [--ads-load-seconds S]\n"
+           "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -43,8 +52,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         std::string v;
         auto bad = [&](const char* what) { error = a + " " + v + ": " + what; return false; };
         if (a == "--help" || a == "-h") { o.help = true; continue; }
+        if (a == "--version") { o.version = true; continue; }
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--autoplay") { o.autoplay = true; continue; }
+        if (a == "--stats") { o.stats = true; continue; }
         if (!value(v)) return false;
         if (a == "--data-dir") {
             if (v.empty()) return bad("expected a directory");
@@ -73,6 +84,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.screenshot = v;
         } else if (a == "--size") {
             if (!ParseSize(v, o.width, o.height)) return bad("expected WIDTHxHEIGHT, each 64 to 16384");
+            o.sizeGiven = true;
+        } else if (a == "--language") {
+            if (!ValidLanguageCode(v)) return bad("expected a language code such as de or pt_BR");
+            o.language = v;
         } else if (a == "--telemetry-endpoint") {
             o.telemetryEndpoint = v;
         } else if (a == "--ads-load-seconds" || a == "--ads-video-seconds" || a == "--ads-fill-rate") {

@@ -7,6 +7,9 @@
 
 struct Options {
     bool help = false;
+    bool version = false;
+    bool stats = false;                   // print the player's statistics and exit
+    std::string language;                 // empty: the system's
     std::string dataDir;                  // empty: the default data directory
     std::optional<uint64_t> seed;
     bool headless = false;
@@ -17,6 +20,7 @@ struct Options {
     std::optional<int> games;
     std::string screenshot;
     int width = 540, height = 960;
+    bool sizeGiven = false;
     std::optional<std::string> telemetryEndpoint;
     std::optional<float> adsLoadSeconds, adsFillRate, adsVideoSeconds;
 };

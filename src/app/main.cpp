@@ -1,5 +1,7 @@
 // tessavoy: command line, settings, backend choice and the frame loop.
+#include "app/DataDirLock.h"
 #include "app/FrameStats.h"
+#include "app/SettledTrace.h"
 #include "app/Options.h"
 #include "app/TimedHttp.h"
 #include "driver/AutoPlayer.h"
@@ -10,12 +12,15 @@
 #include "platform/CurlHttp.h"
 #include "platform/DataDir.h"
 #include "platform/HttpClient.h"
+#include "platform/MemoryPrefs.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePrefs.h"
+#include "profile/Statistics.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/WindowLoop.h"
 #include "scenes/BattleScene.h"
 #include "services/GameCtrl.h"
 #include <atomic>
@@ -30,7 +35,6 @@
 
 namespace {
 constexpr float FixedStep = 1.0f / 60;
-constexpr float LongestWindowStep = 0.1f;   // a stalled window does not jump the game ahead
 
 std::atomic<bool> interrupted{false};
 const auto processStart = std::chrono::steady_clock::now();
@@ -55,12 +59,24 @@ std::unique_ptr<Driver> MakeDriver(const Options& o, std::string& error) {
     return nullptr;
 }
 
+// --stats: the statistics of the profile in `dataDir`, read without starting the game. A data
+// directory without a store reads as a fresh profile and is left as it is.
+int PrintStatistics(const std::filesystem::path& dataDir) {
+    const std::filesystem::path store = dataDir / "prefs.sqlite";
+    std::error_code ec;
+    if (std::filesystem::exists(store, ec)) Prefs::Install(SqlitePrefs::OpenOrMemory(store));
+    else Prefs::Install(std::make_unique<MemoryPrefs>());
+    std::printf("%s\n", Statistics::ToJson(Statistics::Get()).c_str());
+    return 0;
+}
+
 struct RunResult { int status = 0; };
 
 // What a frame-stats run measures: the frames, and the HTTP client's share of each.
 struct Measured {
     FrameStats* frames = nullptr;
     TimedHttp* http = nullptr;
+    SettledTrace* trace = nullptr;   // the kill test's view of the last settled board
 };
 
 // libcurl's global set-up (TLS included) takes about a millisecond: it runs here, before the
@@ -77,14 +93,21 @@ TimedHttp* StartHttpClient(bool timed) {
     return raw;
 }
 
-// Runs frames until a stop condition; returns the exit status.
+// Runs frames until a stop condition; returns the exit status. Headless runs step fixed frames
+// as fast as the machine goes; a window steps on time and sleeps in between (WindowLoop).
 int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* driver, Measured measured) {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
+    const bool windowed = backend && !o.headless;
+    std::optional<WindowLoop> window;
+    if (windowed) window.emplace(*backend);
     uint64_t frames = 0;
     while (true) {
         if (interrupted) break;
-        if (backend && !o.headless && backend->PumpEvents(engine) == SdlBackend::PumpResult::Quit) break;
+        WindowLoop::Step step{FixedStep, FixedStep};
+        if (window) {
+            const auto next = window->Next(engine);
+            if (!next || interrupted) break;
+            step = *next;
+        }
         if (driver) {
             driver->BeforeFrame();
             if (!driver->Error().empty()) {
@@ -94,28 +117,21 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
             if (driver->QuitRequested()) break;
             if (o.headless && driver->Finished()) break;
         }
-        float dt = FixedStep, realDt = FixedStep;
-        if (!o.headless) {
-            const auto now = clock::now();
-            realDt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            dt = std::min(realDt, LongestWindowStep);
-        }
         if (measured.frames) measured.frames->BeginFrame();
-        engine.Step(dt, realDt);
+        engine.Step(step.dt, step.realDt);
+        if (measured.trace) measured.trace->Note();
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
-        if (backend && !o.headless) {
-            backend->Render(engine);
-            if (frames == 1) {
-                const auto ms = std::chrono::duration<double, std::milli>(clock::now() - processStart).count();
-                Log::Info("First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
-            }
+        if (window && window->Draw(engine) && backend->PresentCount() == 1) {
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+            Log::Info("First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
         if (engine.QuitRequested()) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock.time + 1e-9 >= *o.seconds) break;
     }
+    if (windowed)
+        Log::Info("Frames: " + std::to_string(frames) + " stepped, " + std::to_string(backend->PresentCount()) + " drawn");
     return 0;
 }
 }
@@ -131,21 +147,36 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::puts("tessavoy " TESSAVOY_VERSION);
+        return 0;
+    }
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+    if (o.stats) return PrintStatistics(dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());
+    // Two games on one folder would each write their own older view over the other's.
+    const DataDirLock folderLock(dataDir);
+    if (folderLock.state() == DataDirLock::State::TakenByAnother) {
+        std::fprintf(stderr, "tessavoy: the data folder %s is in use by another running tessavoy\n", dataDir.string().c_str());
+        return 1;
+    }
+    if (folderLock.state() == DataDirLock::State::NoLock) Log::Warning("the data folder cannot be locked (" + folderLock.problem() + "); another game could use it at the same time");
 
     Settings::Install(LoadSettings(o, dataDir));
     Measured measured;
     measured.http = StartHttpClient(FrameStats::Wanted());
+    const std::unique_ptr<SettledTrace> settledTrace = SettledTrace::FromEnvironment();
+    measured.trace = settledTrace.get();
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
     Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);   // the terminal closed: save and leave as for SIGTERM
 
     Engine engine;
     Screen::SetSize(o.width, o.height);
@@ -159,6 +190,8 @@ int main(int argc, char** argv) {
         so.headless = o.headless;
         so.width = o.width;
         so.height = o.height;
+        so.sizeGiven = o.sizeGiven;
+        so.placementFile = (dataDir / "window.json").string();
         if (!backend->Init(so)) {
             std::fprintf(stderr, "tessavoy: cannot start the display: %s\n", backend->LastError().c_str());
             return 1;

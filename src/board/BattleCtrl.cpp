@@ -6,6 +6,9 @@
 #include "menus/MenuCtrl.h"
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
+#include "engine/Time.h"
+#include "profile/Statistics.h"
+#include "services/BackKey.h"
 #include "view/BlockCtrl.h"
 #include "view/PoolCtrl.h"
 
@@ -22,18 +25,47 @@ void BattleCtrl::Awake() {
 MenuBattleCtrl* BattleCtrl::Hud() { return MenuCtrl::Instance ? MenuCtrl::Instance->menuBattle : nullptr; }
 
 void BattleCtrl::OnDestroy() {
+    // A move cut off by the end of the app keeps none of its writes: the store keeps the
+    // board before it together with the coins of that board.
+    if (moveBatch) moveBatch->Abandon();
+    moveBatch.reset();
     if (Instance == this) Instance = nullptr;
 }
 
 // ---- frame step ------------------------------------------------------------------------
 
 void BattleCtrl::Update() {
-    if (Input::GetBackKeyDown() && HandleBackKey()) return;
+    CountPlayTime();
+    if (isEndWaiting && !IsEndCovered()) OnDeathAnimDone();
+    if (BackKey::IsDown() && HandleBackKey()) {
+        BackKey::Use();
+        return;
+    }
     if (curGameState == GameSate::WaittingInput) {
         ProcessInput();
         return;
     }
     if (curGameState == GameSate::UsingItem) ProcessItemTap();
+}
+
+bool BattleCtrl::CanOpenOverlay() const {
+    if (curGameState == GameSate::WaittingInput) return !isMouseDown;
+    return curGameState == GameSate::UsingItem && !isItemAnimRunning;
+}
+
+// Play time is time in a running game: not behind the pause menu, not once it is over.
+void BattleCtrl::CountPlayTime() {
+    if (curGameState == GameSate::GameOver) return;
+    if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuPause && menus->menuPause->IsShowing()) return;
+    unstoredPlaySeconds += Time::deltaTime();
+}
+
+// Whole seconds go to the store (in the caller's batch); the fraction waits for the next time.
+void BattleCtrl::StorePlayTime() {
+    const int whole = static_cast<int>(unstoredPlaySeconds);
+    if (whole <= 0) return;
+    Statistics::AddPlaySeconds(whole);
+    unstoredPlaySeconds -= static_cast<float>(whole);
 }
 
 // True when the back key used up this frame step.
@@ -45,7 +77,9 @@ bool BattleCtrl::HandleBackKey() {
             if (!isItemAnimRunning) ToggleUsingItem(usingItem);
             return true;
         }
-        if (menus && menus->menuPause && menus->IsNoMenuShowing()) {
+        // The pause menu opens over a board at rest only: a move under way may end the game,
+        // and that end must not happen beneath it.
+        if (menus && menus->menuPause && menus->IsNoMenuShowing() && CanOpenOverlay()) {
             menus->menuPause->Show();
             return true;
         }

@@ -16,6 +16,7 @@
 #include "board/SavedGameRecord.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "platform/PrefsStore.h"
 
 #include <array>
 #include <cstddef>
@@ -62,6 +63,13 @@ public:
     // A new game: clears the saved game and the level's experience, reloads the scene.
     void Restart();
 
+    // The board is at rest (waiting for a press, or in item mode with no item animating):
+    // the HUD's pause and shop may open over it.
+    bool CanOpenOverlay() const;
+    // The game has ended but its continue offer or game-over menu waits for the pause menu
+    // or the shop to close.
+    bool IsEndWaiting() const { return isEndWaiting; }
+
     // Read-only view of the board, for the HUD, the bot and tests.
     GameSate GetGameState() const { return curGameState; }
     Item GetUsingItem() const { return usingItem; }
@@ -106,6 +114,12 @@ public:
     bool IsGameOver() const;
     bool IsBlockCanBeMerged(BlockCoor coor) const;
     bool CanContinue() const;
+
+    // Coins of a merge fly to the counter after the move. The settled board is stored with the
+    // coins still flying already credited, so a landing only shows them: a kill never loses a
+    // collected coin nor gives it twice. NoteCoinInFlight at the launch, LandCoin at the end.
+    void NoteCoinInFlight() { ++coinsInFlight; }
+    void LandCoin();
 
 protected:
     void Awake() override;
@@ -154,6 +168,8 @@ private:
     // Game over and continue.
     Sequence* GetSequenceDeathAnim();
     void OnDeathAnimDone();
+    // An overlay the player opened is up: the end of the game waits until it is closed.
+    static bool IsEndCovered();
     Sequence* GetSequenceChangeBoardData(const DataGrid& data);
 
     // Items and undo.
@@ -164,7 +180,11 @@ private:
     void UseItemDoubleBlockVal(BlockCoor coor);
     void SavePrevBoardData();
 
-    // Saved game.
+    // Saved game. Every store write of one move or item (coins, charge, score, level, the
+    // settled record) is one batch, from the move's start to KeepSettledBoard.
+    void BeginMoveBatch();
+    void EndMoveBatch();
+    void KeepSettledBoard();
     void UpdateCurGameData();
     void SaveGameData();
     void ClearGameData();
@@ -196,5 +216,16 @@ private:
     bool isItemAnimRunning = false;
     bool isContinueOffered = false;   // the death animation is over and the offer is up
     bool isGameEnded = false;
+    bool isEndWaiting = false;        // the death animation is over, its menu waits to be seen
     int moveCount = 0;
+    std::optional<PrefsBatch> moveBatch;
+    int coinsInFlight = 0;   // launched, not landed, not credited yet
+    int coinsPrepaid = 0;    // still flying, credited with the settled board
+
+    // Statistics: the merge waiting for the board to settle, and play time not yet stored.
+    void CountPlayTime();
+    void StorePlayTime();
+    int settlingChain = 0;
+    int settlingNumber = 0;
+    float unstoredPlaySeconds = 0;
 };

@@ -9,7 +9,12 @@
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
+#include "menus/MenuPauseCtrl.h"
+#include "menus/MenuShopCtrl.h"
+#include "menus/MenuTutorialCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "profile/Statistics.h"
 #include "profile/Setting.h"
 #include "services/FirebaseUtil.h"
 #include "view/BlockCtrl.h"
@@ -44,7 +49,21 @@ Sequence* BattleCtrl::GetSequenceDeathAnim() {
     return death;
 }
 
+bool BattleCtrl::IsEndCovered() {
+    const MenuCtrl* menus = MenuCtrl::Instance;
+    if (!menus) return false;
+    for (const MenuBaseCtrl* menu : {static_cast<const MenuBaseCtrl*>(menus->menuPause),
+                                     static_cast<const MenuBaseCtrl*>(menus->menuTutorial),
+                                     static_cast<const MenuBaseCtrl*>(menus->menuShop)})
+        if (menu && menu->IsShowing()) return true;
+    return false;
+}
+
+// The continue offer or the game-over menu, once nothing the player opened covers it: the
+// offer's countdown must start where it is seen.
 void BattleCtrl::OnDeathAnimDone() {
+    isEndWaiting = IsEndCovered();
+    if (isEndWaiting) return;
     MenuCtrl* menus = MenuCtrl::Instance;
     if (didUseContinue || !CanContinue() || !menus || !menus->menuContinue) {
         GameOver();
@@ -58,8 +77,13 @@ void BattleCtrl::GameOver() {
     if (isGameEnded) return;
     isGameEnded = true;
     curGameState = GameSate::GameOver;
-    if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
     const int64_t score = GetScoreVal();
+    {
+        auto batch = Prefs::Batch();
+        Statistics::RecordGameEnd(score);
+        StorePlayTime();
+    }
+    if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
     Log::Info("Game over: score " + std::to_string(score) + ", isPlayWithContinue " +
               (didUseContinue ? "true" : "false"));
     FirebaseUtil::Log_Score(score, didUseContinue);
@@ -75,7 +99,9 @@ void BattleCtrl::Continue() {
     GetSequenceChangeBoardData(regrouped)->OnComplete([this] {
         curGameState = GameSate::WaittingInput;
         prevBoardDataList.clear();   // no undo reaches back past a continue
-        UpdateCurGameData();
+        auto batch = Prefs::Batch();
+        Statistics::AddContinueUsed();
+        KeepSettledBoard();
     });
 }
 
@@ -98,7 +124,9 @@ Sequence* BattleCtrl::GetSequenceChangeBoardData(const DataGrid& data) {
 }
 
 void BattleCtrl::Restart() {
+    const PrefsBatch batch(Prefs::Store());
     Setting::SetCurLvExp(0);
     ClearGameData();
+    EndMoveBatch();
     Engine::Current().LoadScene("Battle");
 }

@@ -4,6 +4,7 @@
 
 #include "engine/tween/Tween.h"
 #include "menus/MenuBattleCtrl.h"
+#include "profile/Statistics.h"
 #include "view/BlockCtrl.h"
 
 void BattleCtrl::SetStateUsingItem(Item item) {
@@ -25,6 +26,7 @@ void BattleCtrl::UseItemUndo() {
         SetStateNotUsingItem();   // nothing to undo, nothing charged
         return;
     }
+    BeginMoveBatch();   // the charge is kept only with the board it paid for
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     const DataGrid snapshot = prevBoardDataList.back();
     prevBoardDataList.pop_back();
@@ -32,13 +34,14 @@ void BattleCtrl::UseItemUndo() {
     GetSequenceChangeBoardData(snapshot)->OnComplete([this] {
         isItemAnimRunning = false;
         SetStateNotUsingItem();
-        UpdateCurGameData();
+        KeepSettledBoard();
     });
 }
 
 void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
     if (!block) return;
+    BeginMoveBatch();
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
     // The coin goes with the block; it is not collected.
@@ -52,10 +55,13 @@ void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
 
 void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
-    if (!block) return;
+    // A block at the largest number cannot double: refused like an empty cell, nothing paid.
+    if (!block || BoardRules::CalDoubledNumber(block->curNumber()) == block->curNumber()) return;
+    BeginMoveBatch();
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
     block->SetNumber(BoardRules::CalDoubledNumber(block->curNumber()));
+    Statistics::RecordBlock(block->curNumber());
     SetStateNotUsingItem();
-    UpdateCurGameData();
+    KeepSettledBoard();
 }

@@ -6,7 +6,9 @@
 #include "engine/Entity.h"
 #include "engine/tween/Tween.h"
 #include "menus/MenuBattleCtrl.h"
+#include "platform/PrefsStore.h"
 #include "profile/AudioCtrl.h"
+#include "profile/Statistics.h"
 #include "view/BlockCtrl.h"
 
 void BattleCtrl::MergeConnectedBlocks() {
@@ -22,6 +24,7 @@ void BattleCtrl::_MergeConnectedBlocks() {
         EndProcessingInput();
         return;
     }
+    BeginMoveBatch();
     SavePrevBoardData();
     ++moveCount;
     // A closed loop holds its first block twice; it merges into that block.
@@ -52,6 +55,8 @@ void BattleCtrl::_MergeConnectedBlocks() {
 void BattleCtrl::OnMergeSlidesDone(BlockCtrl* target) {
     const int count = static_cast<int>(connectedBlocks.size());
     target->SetNumber(CalMergedNumber(target->curNumber(), count));
+    settlingChain = count;
+    settlingNumber = target->curNumber();
 
     Transform& t = target->transform();
     Sequence* bounce = tw::NewSequence();
@@ -95,13 +100,23 @@ void BattleCtrl::FillToEmpty() {
         for (int c = 0; c < ColNum; ++c)
             if (!board[r][c]) GenBlock(r, c);
 
+    // The move's statistics go with the board it settled into.
+    auto batch = Prefs::Batch();
+    if (settlingChain > 0) {
+        Statistics::RecordMove(settlingChain, settlingNumber);
+        settlingChain = settlingNumber = 0;
+    }
+    StorePlayTime();
     if (IsGameOver()) {
-        // The saved-game record keeps the board before this move.
+        // No board of a game that is over is kept: a kill during the death animation or the
+        // continue offer starts a new game, with the coins of this last move.
         curGameState = GameSate::GameOver;
+        SaveGameData();
+        EndMoveBatch();
         GetSequenceDeathAnim()->OnComplete([this] { OnDeathAnimDone(); });
         return;
     }
     if (curGameState == GameSate::UsingItem) SetStateNotUsingItem();
     else EndProcessingInput();
-    UpdateCurGameData();
+    KeepSettledBoard();
 }

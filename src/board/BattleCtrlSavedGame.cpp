@@ -1,15 +1,53 @@
-// The unfinished game: rebuilt in memory after every settled move or item, written to the
-// store when the app goes to the background, emptied when it comes back, and restored at
-// start only when the stored record passes every check.
+// The unfinished game: rebuilt after every settled move or item and written to the store at
+// once, in one batch with everything else the move changed, so any end of the process keeps
+// the last settled board; written again when the app goes to the background, emptied only by
+// game over and restart, and restored at start only when the stored record passes every check.
 #include "board/BattleCtrl.h"
 
 #include "menus/MenuBattleCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 
+// Coming back changes nothing: the stored record is the settled board, which a kill in the
+// background must still find.
 void BattleCtrl::OnApplicationPause(bool paused) {
-    if (paused) SaveGameData();
-    else ClearGameData();   // the in-memory record stays for the next pause
+    if (!paused) return;
+    auto batch = Prefs::Batch();
+    StorePlayTime();
+    SaveGameData();
+}
+
+void BattleCtrl::BeginMoveBatch() {
+    if (!moveBatch) moveBatch.emplace(Prefs::Store());
+}
+
+void BattleCtrl::EndMoveBatch() {
+    if (coinsInFlight > 0) {
+        Setting::IncreaseCoin(coinsInFlight);
+        Statistics::AddCoinsEarned(coinsInFlight);
+        coinsPrepaid += coinsInFlight;
+        coinsInFlight = 0;
+    }
+    moveBatch.reset();
+}
+
+void BattleCtrl::LandCoin() {
+    if (coinsPrepaid > 0) {
+        --coinsPrepaid;
+        return;
+    }
+    if (coinsInFlight > 0) --coinsInFlight;
+    auto batch = Prefs::Batch();
+    Setting::IncreaseCoin(1);
+    Statistics::AddCoinsEarned(1);
+}
+
+void BattleCtrl::KeepSettledBoard() {
+    UpdateCurGameData();
+    SaveGameData();
+    EndMoveBatch();
 }
 
 void BattleCtrl::UpdateCurGameData() {

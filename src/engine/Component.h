@@ -1,5 +1,6 @@
 // The base of every behaviour on an entity, with the engine's lifecycle callbacks.
 #pragma once
+#include "engine/render/DrawRole.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,7 @@ public:
     void StopAllCoroutines();
 
     template <class T> T* GetComponent() const;
+    DrawRole drawRole() const { return role; }
 
 protected:
     virtual void Awake() {}
@@ -52,4 +54,5 @@ private:
     bool destroyed = false;
     int taskCount = 0;         // tasks hosted here, so disabling skips the scheduler when 0
     std::size_t registryIndex = 0;
+    DrawRole role = DrawRole::None;
 };

@@ -26,6 +26,8 @@ void Entity::Destroy(Entity* entity) {
 
 void Entity::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
+    component->role = DrawRoleOf(*component);
+    roles |= DrawRoleBit(component->role);
     Component* raw = component.get();
     components.push_back(std::move(component));
     Engine::Current().Register(raw);

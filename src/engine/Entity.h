@@ -61,6 +61,8 @@ public:
             if (includeInactive || ch->activeSelf()) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The DrawRoleBit of every component's role, for the draw list.
+    uint16_t drawRoles() const { return roles; }
 
 private:
     friend class Transform;
@@ -75,6 +77,7 @@ private:
     bool hierarchyActive = true;
     bool pendingDestroy = false;
     bool keepOnLoad = false;
+    uint16_t roles = 0;
     Entity* parentEntity = nullptr;
     std::vector<std::unique_ptr<Entity>> children;
     std::vector<std::unique_ptr<Component>> components;

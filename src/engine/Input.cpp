@@ -6,6 +6,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current()
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().pointer.up; }
 Vector3 Input::mousePosition() { return Vector3(Engine::Current().pointer.position); }
 bool Input::GetBackKeyDown() { return Engine::Current().pointer.back; }
+void Input::UseBackKey() { Engine::Current().pointer.back = false; }
 
 void Input::QueueMove(Vector2 p) { Engine::Current().inputQueue.push_back({Engine::InputEvent::Move, p}); }
 void Input::QueuePress(Vector2 p) { Engine::Current().inputQueue.push_back({Engine::InputEvent::Press, p}); }

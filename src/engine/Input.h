@@ -11,6 +11,8 @@ public:
     static bool GetMouseButtonUp(int button);     // released in this frame
     static Vector3 mousePosition();               // screen pixels, origin bottom-left, z 0
     static bool GetBackKeyDown();                 // Escape / Android back, in this frame
+    // A control acted on this frame's back press: nobody after it sees the press.
+    static void UseBackKey();
 
     // Backend side. Positions are screen pixels, origin bottom-left.
     static void QueueMove(Vector2 screenPos);

@@ -56,8 +56,9 @@ Task LvBarCtrl::FillTask(int fromExp, int toExp) {
 
 // The texts and the filler stay as they are until the congratulations close.
 void LvBarCtrl::LevelUp() {
-    curLv = nextLv;
-    ++nextLv;
+    // The level stops at its highest value instead of wrapping round.
+    curLv = std::min(nextLv, Setting::MaxLv);
+    nextLv = curLv + 1;
     curExp = 0;
     Setting::SetCurLv(curLv);
     Setting::SetCurLvExp(0);

@@ -2,6 +2,7 @@
 
 #include "engine/Entity.h"
 #include "engine/ui/Graphic.h"
+#include "services/AdCtrl.h"
 #include "theme/ThemeCtrl.h"
 
 const Theme* MenuBaseCtrl::CurTheme() {
@@ -24,3 +25,13 @@ void MenuBaseCtrl::Show() { entity().SetActive(true); }
 void MenuBaseCtrl::Hide() { entity().SetActive(false); }
 
 bool MenuBaseCtrl::IsShowing() const { return entity().activeInHierarchy(); }
+
+void MenuBaseCtrl::ShowRewardVideoForMe(bool autoLoadAfterClose) const {
+    if (AdCtrl::Instance) AdCtrl::Instance->ShowRewardVideo(autoLoadAfterClose, this);
+}
+
+bool MenuBaseCtrl::IsMyVideoReward() const { return AdCtrl::Instance && AdCtrl::Instance->IsRewardFor(this); }
+
+void MenuBaseCtrl::OnDestroy() {
+    if (AdCtrl::Instance) AdCtrl::Instance->ForgetRequester(this);
+}

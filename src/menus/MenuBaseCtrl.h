@@ -29,4 +29,10 @@ public:
 protected:
     // The theme in force, or nullptr in a scene without a theme registry.
     static const Theme* CurTheme();
+    // Plays the loaded rewarded video for this menu; the flag as AdCtrl::ShowRewardVideo.
+    void ShowRewardVideoForMe(bool autoLoadAfterClose) const;
+    // The video paying out now was asked for by this menu: every enabled menu hears a reward,
+    // only the one that asked for the video pays it.
+    bool IsMyVideoReward() const;
+    void OnDestroy() override;
 };

@@ -8,6 +8,8 @@
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "profile/Statistics.h"
 #include "theme/Theme.h"
 #include "util/MathUtil.h"
 
@@ -49,6 +51,15 @@ void MenuBattleCtrl::OnEnable() {
 void MenuBattleCtrl::UpdateInfo() {
     SetText(scoreTxt, MathUtil::AbbreviateNumber(scoreVal));
     SetText(recordTxt, MathUtil::AbbreviateNumber(Setting::GetRecord()));
+    UpdateStoreNotice();
+}
+
+// The store can lose its file while the game runs, so this follows every score change.
+void MenuBattleCtrl::UpdateStoreNotice() {
+    if (!storeNoticeTxt) return;
+    const std::string& trouble = Prefs::Store().Trouble();
+    if (storeNoticeTxt->text != trouble) storeNoticeTxt->text = trouble;
+    storeNoticeTxt->entity().SetActive(!trouble.empty());
 }
 
 void MenuBattleCtrl::UpdateCoinInfo() { SetText(coinTxt, std::to_string(Setting::GetCoin())); }
@@ -61,7 +72,9 @@ void MenuBattleCtrl::UpdateItemPriceInfo() {
 // ---- score and price -------------------------------------------------------------------
 
 void MenuBattleCtrl::AddPoint(int point) {
-    scoreVal += point;
+    // The score stops at its largest value (a restored score can start next to it).
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    scoreVal = point > 0 && scoreVal > Largest - point ? Largest : scoreVal + point;
     if (scoreVal > Setting::GetRecord()) Setting::SetRecord(scoreVal);
     UpdateInfo();
     if (lvBarCtrl) lvBarCtrl->AddExp(point);
@@ -78,7 +91,9 @@ void MenuBattleCtrl::SetItemPrice(int val) {
 }
 
 void MenuBattleCtrl::ConsumeCoinForUsingItem() {
-    Setting::SetCoin(Setting::GetCoin() - itemPrice);
+    auto batch = Prefs::Batch();
+    Setting::IncreaseCoin(-itemPrice);
+    Statistics::AddItemUsed();
     UpdateCoinInfo();
     itemPrice = NextItemPrice(itemPrice);
     UpdateItemPriceInfo();
@@ -141,11 +156,19 @@ Image* MenuBattleCtrl::GetBtnImgOfItem(Item item) const {
 
 // ---- controls --------------------------------------------------------------------------
 
+// The pause menu and the shop open over a board at rest only: a move under way may end the
+// game, and its continue offer must not open (and count down) beneath them.
+bool MenuBattleCtrl::CanOpenOverlay() {
+    return !BattleCtrl::Instance || BattleCtrl::Instance->CanOpenOverlay();
+}
+
 void MenuBattleCtrl::OnClickPause() {
+    if (!CanOpenOverlay()) return;
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuPause) MenuCtrl::Instance->menuPause->MenuBaseCtrl::Show();
 }
 
 void MenuBattleCtrl::OnClickShop() {
+    if (!CanOpenOverlay()) return;
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuShop) MenuCtrl::Instance->menuShop->Show();
 }
 

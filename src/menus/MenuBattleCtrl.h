@@ -35,6 +35,8 @@ public:
     std::vector<Entity*> objectsShowWhenUsingItem;
     std::vector<Entity*> objectsHideWhenUsingItem;
     Text* guideForItemTxt = nullptr;
+    // Shown only while progress is not being kept (a read-only or unusable save file).
+    Text* storeNoticeTxt = nullptr;
 
     // The price after one more use: doubled, but a 32-bit price stops at the largest value
     // it can hold instead of overflowing.
@@ -44,6 +46,7 @@ public:
     void UpdateInfo();
     void UpdateCoinInfo();
     void UpdateItemPriceInfo();
+    void UpdateStoreNotice();
 
     // Score and price.
     void AddPoint(int point);
@@ -78,6 +81,7 @@ protected:
 
 private:
     void OnClickItem(Item item);
+    static bool CanOpenOverlay();
     void SetGroupsForItemLook();
     void SetItemBtnsActive(bool active);
 

@@ -98,7 +98,7 @@ Task MenuContinueCtrl::RingTask() {
 // player closes it: the close control stays up for that.
 void MenuContinueCtrl::OnTouchBtn_WatchAds() {
     if (AdCtrl::Instance && AdCtrl::Instance->IsRewardedVideoAvaiable()) {
-        AdCtrl::Instance->ShowRewardVideo(true);
+        ShowRewardVideoForMe(true);
         SetActive(waitingPanel, true);
         SetActive(reviveBtn, false);
         if (filledTimerImage) SetActive(filledTimerImage->entity().parent(), false);
@@ -114,7 +114,9 @@ void MenuContinueCtrl::OnTouchBtn_Close() { EndGame(); }
 
 void MenuContinueCtrl::OnTouchBtn_YesContinue() { ContinueGame(); }
 
-void MenuContinueCtrl::OnEvent_VideoRewarded() { ContinueGame(); }
+void MenuContinueCtrl::OnEvent_VideoRewarded() {
+    if (IsMyVideoReward()) ContinueGame();
+}
 
 void MenuContinueCtrl::ContinueGame() {
     Hide();

@@ -9,11 +9,15 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
+#include "menus/MenuPauseCtrl.h"
 #include "menus/MenuRateCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "profile/AudioCtrl.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 #include "services/AdCtrl.h"
+#include "services/BackKey.h"
 #include "services/EventCtrl.h"
 #include "services/EventName.h"
 #include "services/SocialUtil.h"
@@ -34,6 +38,7 @@ constexpr Vector3 ThemeBobPunch{0, 10, 0};
 constexpr float ThemeBobDuration = 1;
 constexpr int ThemeBobVibrato = 1;
 constexpr float ThemeBobElasticity = 2;
+constexpr bool ThemeBobSnapping = true;
 
 // A balance edited up to the top of the range stops there rather than wrapping round.
 int CoinsPlus(int coins, int add) {
@@ -49,7 +54,8 @@ void SetText(Text* text, std::string value) {
 // The theme control's picture bobs for as long as the menu exists.
 void MenuGameOverCtrl::Awake() {
     if (!themeImage) return;
-    tw::PunchPosition(themeImage->transform(), ThemeBobPunch, ThemeBobDuration, ThemeBobVibrato, ThemeBobElasticity)
+    tw::PunchPosition(themeImage->transform(), ThemeBobPunch, ThemeBobDuration, ThemeBobVibrato, ThemeBobElasticity,
+                      ThemeBobSnapping)
         ->SetLoops(-1);
 }
 
@@ -123,15 +129,20 @@ void MenuGameOverCtrl::RateStep() {
 void MenuGameOverCtrl::OnTouchBtnReward() {
     if (rewardBtn) rewardBtn->SetActive(false);
     if (waitting) waitting->SetActive(true);
-    if (AdCtrl::Instance) AdCtrl::Instance->ShowRewardVideo(false);
+    ShowRewardVideoForMe(false);
 }
 
 // The balance is stored at once; the counter climbs as the coins land.
 void MenuGameOverCtrl::OnEvent_VideoRewarded() {
+    if (!IsMyVideoReward()) return;
     HideRewardBtnWithAnim();
     const int old = Setting::GetCoin();
     const int reward = Setting::CoinByRewardedAds;
-    Setting::SetCoin(CoinsPlus(old, reward));
+    {
+        auto batch = Prefs::Batch();
+        Setting::IncreaseCoin(reward);
+        Statistics::AddCoinsEarned(reward);
+    }
     if (!animCoins) return;
     animCoins->SetActive(true);
 
@@ -181,16 +192,22 @@ void MenuGameOverCtrl::OnTouchBtnRestart() {
 
 void MenuGameOverCtrl::Update() {
     // The back key that closed the theme menu and brought this one back is not a restart too.
-    if (!Input::GetBackKeyDown() || Time::frameCount() == enabledFrame) return;
+    if (!BackKey::IsDown() || Time::frameCount() == enabledFrame) return;
     const MenuCtrl* menus = MenuCtrl::Instance;
-    const bool rateUp = menus && menus->menuRate && menus->menuRate->IsShowing();
-    const bool themeUp = menus && menus->menuTheme && menus->menuTheme->IsShowing();
-    if (!rateUp && !themeUp) OnTouchBtnRestart();
+    // A menu over this one takes the back key for itself.
+    for (const MenuBaseCtrl* over : {static_cast<const MenuBaseCtrl*>(menus ? menus->menuRate : nullptr),
+                                     static_cast<const MenuBaseCtrl*>(menus ? menus->menuTheme : nullptr),
+                                     static_cast<const MenuBaseCtrl*>(menus ? menus->menuPause : nullptr)})
+        if (over && over->IsShowing()) return;
+    BackKey::Use();
+    OnTouchBtnRestart();
 }
 
 void MenuGameOverCtrl::ApplyCurThemeAdditionalWork() {
     const Theme* theme = CurTheme();
     if (!theme) return;
     if (crownImg) crownImg->color = theme->crownColor;
-    if (cover) cover->color = theme->bgColor;
+    // The cover takes the theme's colour but keeps its own opacity: it starts clear and
+    // fades in when the menu opens.
+    if (cover) cover->color = theme->bgColor.WithAlpha(cover->color.a);
 }

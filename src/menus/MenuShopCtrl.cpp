@@ -4,7 +4,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "profile/AudioCtrl.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "services/AdCtrl.h"
@@ -71,12 +73,16 @@ void MenuShopCtrl::Hide() {
 void MenuShopCtrl::OnClickBtnWatchAds() {
     if (!AdCtrl::Instance || !AdCtrl::Instance->IsRewardedVideoAvaiable()) return;
     if (waitPanel) waitPanel->SetActive(true);
-    AdCtrl::Instance->ShowRewardVideo(true);
+    ShowRewardVideoForMe(true);
 }
 
 void MenuShopCtrl::OnEvent_VideoRewarded() {
-    const int64_t coins = static_cast<int64_t>(Setting::GetCoin()) + Setting::CoinByRewardedAds;
-    Setting::SetCoin(static_cast<int>(std::min<int64_t>(coins, std::numeric_limits<int>::max())));
+    if (!IsMyVideoReward()) return;
+    {
+        auto batch = Prefs::Batch();
+        Setting::IncreaseCoin(Setting::CoinByRewardedAds);
+        Statistics::AddCoinsEarned(Setting::CoinByRewardedAds);
+    }
     PlayCoinCollectSound();
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuBattle) MenuCtrl::Instance->menuBattle->UpdateCoinInfo();
     UpdateCoinInfo();

@@ -11,10 +11,12 @@
 #include "platform/PrefsStore.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
+#include "services/BackKey.h"
 #include "theme/Theme.h"
 #include "theme/ThemeCtrl.h"
 #include "view/BlockCtrl.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,7 +42,9 @@ void MenuThemeCtrl::Update() {
     const bool shopShowing = IsShopShowing();
     if (shopWasShowing && !shopShowing) UpdateCoinInfo();
     shopWasShowing = shopShowing;
-    if (Input::GetBackKeyDown() && !shopShowing) OnClickClose();
+    if (!BackKey::IsDown() || shopShowing) return;
+    BackKey::Use();
+    OnClickClose();
 }
 
 bool MenuThemeCtrl::IsShopShowing() const {
@@ -58,13 +62,19 @@ void MenuThemeCtrl::OnClickTheme(int themeId) {
     }
 
     const int price = themes->themes[static_cast<std::size_t>(themeId)].price();
-    const int coins = Setting::GetCoin();
-    if (coins < price) {
+    // A balance the store cannot tell buys nothing.
+    const std::optional<int> coins = Setting::ReadCoin();
+    if (!coins) return;
+    if (*coins < price) {
         if (MenuCtrl::Instance && MenuCtrl::Instance->menuShop) MenuCtrl::Instance->menuShop->Show();
         return;
     }
-    Setting::SetCoin(coins - price);
-    Setting::SetBoughtThemeId(themeId, true);
+    {
+        // The coins and the theme they pay for are kept together or not at all.
+        const PrefsBatch purchase = Prefs::Batch();
+        Setting::SetCoin(*coins - price);
+        Setting::SetBoughtThemeId(themeId, true);
+    }
     Log::Info("Theme bought: " + std::to_string(themeId) + " for " + std::to_string(price) + " coins");
     if (AudioCtrl::Instance) AudioCtrl::Instance->PlayEffect(AudioCtrl::Instance->rewardCoin, -1);
     themes->SetTheme(themeId);

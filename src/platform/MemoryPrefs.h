@@ -2,7 +2,9 @@
 #pragma once
 #include "platform/PrefsStore.h"
 #include <map>
+#include <optional>
 #include <variant>
+#include <vector>
 
 class MemoryPrefs : public PrefsStore {
 public:
@@ -12,6 +14,20 @@ public:
     using PrefsStore::GetString;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
+    PrefsRead ReadInt(std::string_view key, int& out) override;
+    PrefsRead ReadString(std::string_view key, std::string& out) override;
+
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void AbandonBatch() override;
+
 private:
-    std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+    using Value = std::variant<int, std::string>;
+    void Set(std::string_view key, Value value);
+
+    std::map<std::string, Value, std::less<>> values;
+    // While a batch runs: what each key held before its first set, to put back if abandoned.
+    std::vector<std::pair<std::string, std::optional<Value>>> undo;
+    int batchDepth = 0;
+    bool abandoned = false;
 };

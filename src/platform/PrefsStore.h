@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// What a checked read found: a value, no value under the key, or no answer from the store.
+enum class PrefsRead { Found, Absent, Failed };
+
 class PrefsStore {
 public:
     virtual ~PrefsStore() = default;
@@ -15,10 +18,27 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) = 0;
 
+    // Reads that tell a missing key from a store that could not answer, for code that writes
+    // back what it read (coins, counters): on Failed it must not write. `out` is left alone
+    // unless Found. The getters above give the default in both cases.
+    virtual PrefsRead ReadInt(std::string_view key, int& out);
+    virtual PrefsRead ReadString(std::string_view key, std::string& out);
+
     // Sets made between BeginBatch and CommitBatch reach the store together or not at all.
-    // Batches nest: only the outermost commit writes. Use PrefsBatch rather than calling these.
+    // Batches nest: only the outermost commit writes. AbandonBatch drops every set of the
+    // batch in progress (the outermost commit then undoes them). Use PrefsBatch rather than
+    // calling these.
     virtual void BeginBatch() {}
     virtual void CommitBatch() {}
+    virtual void AbandonBatch() {}
+
+    // Empty while what is set is kept for the next start; otherwise a short reason, for the
+    // player, why it is not (the file is read-only, or no file could be used at all).
+    const std::string& Trouble() const { return trouble; }
+    void SetTrouble(std::string why) { trouble = std::move(why); }
+
+private:
+    std::string trouble;
 };
 
 // Groups the sets of one event (coins with the purchase they pay for, a charge with the saved
@@ -27,6 +47,8 @@ class PrefsBatch {
 public:
     explicit PrefsBatch(PrefsStore& store) : store(store) { store.BeginBatch(); }
     ~PrefsBatch() { store.CommitBatch(); }
+    // The event did not happen after all: none of the batch's sets is kept.
+    void Abandon() { store.AbandonBatch(); }
     PrefsBatch(const PrefsBatch&) = delete;
     PrefsBatch& operator=(const PrefsBatch&) = delete;
 
@@ -47,6 +69,7 @@ public:
     }
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static PrefsRead ReadInt(std::string_view key, int& out) { return Store().ReadInt(key, out); }
     // A batch on the store in force: `auto batch = Prefs::Batch();`
     [[nodiscard]] static PrefsBatch Batch() { return PrefsBatch(Store()); }
 };

@@ -1,6 +1,7 @@
 // The on-disk preference store. Opening checks the file for real (a query, the integrity check
 // and the schema) so a damaged file is found at start-up, moved aside whole and replaced by a
-// fresh store; nothing is ever deleted. Every set is one durable autocommit UPSERT.
+// fresh store; nothing is ever deleted. A sound file we may not write is read, never moved.
+// Every set is one autocommit UPSERT, or one part of a batch's transaction.
 #include "platform/SqlitePrefs.h"
 
 #include "platform/Clock.h"
@@ -33,11 +34,6 @@ std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     return fs::path(path.string() + suffix);
-}
-
-bool IsBusy(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 // SQLite's message, plus the system's reason where SQLite only says "unable to open".
@@ -83,21 +79,20 @@ private:
     sqlite3_stmt* stmt;
 };
 
-// What went wrong while opening, and whether moving the file aside can help.
+// What went wrong while opening. Only a file that is damaged (not a database, corrupt, failing
+// its check, the wrong schema) is moved aside; a file we may not read or write, a failing disk,
+// too little memory or another program's lock leave it where it is.
 struct OpenProblem {
-    enum class Kind { Unreadable, Unavailable } kind;
+    enum class Kind { Damaged, Unavailable } kind;
     std::string text;
     int code = SQLITE_ERROR;
 };
 
 OpenProblem Classify(sqlite3* db, int rc) {
-    const OpenProblem::Kind kind = IsBusy(rc) ? OpenProblem::Kind::Unavailable : OpenProblem::Kind::Unreadable;
-    return {kind, Describe(db, rc), rc};
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    return {damaged ? OpenProblem::Kind::Damaged : OpenProblem::Kind::Unavailable, Describe(db, rc), rc};
 }
-
-// A read-only connection cannot roll back a hot journal or rebuild a WAL index: the file may
-// be fine and only needs a writer to recover it.
-bool NeedsWriter(const OpenProblem& problem) { return (problem.code & 0xff) == SQLITE_READONLY; }
 
 // Runs `sql` and collects the first column of every row as text.
 int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
@@ -129,7 +124,7 @@ std::optional<OpenProblem> CheckSchema(sqlite3* db) {
     if (rc != SQLITE_OK) return Classify(db, rc);
     if (tables.empty()) return std::nullopt;
     if (tables.size() != 1 || tables[0] != "prefs") {
-        return OpenProblem{OpenProblem::Kind::Unreadable, "wrong schema: expected only the table prefs"};
+        return OpenProblem{OpenProblem::Kind::Damaged, "wrong schema: expected only the table prefs"};
     }
 
     sqlite3_stmt* stmt = nullptr;
@@ -150,7 +145,7 @@ std::optional<OpenProblem> CheckSchema(sqlite3* db) {
     const bool keyOk = columns.size() == 2 && columns[0][0] == "key" && EqualsIgnoreCase(columns[0][1], "TEXT") && columns[0][2] == "1";
     const bool valueOk = columns.size() == 2 && columns[1][0] == "value" && columns[1][2] == "0";
     if (!keyOk || !valueOk) {
-        return OpenProblem{OpenProblem::Kind::Unreadable, "wrong schema: prefs must be (key TEXT PRIMARY KEY NOT NULL, value)"};
+        return OpenProblem{OpenProblem::Kind::Damaged, "wrong schema: prefs must be (key TEXT PRIMARY KEY NOT NULL, value)"};
     }
     return std::nullopt;
 }
@@ -161,7 +156,7 @@ std::optional<OpenProblem> CheckReadable(sqlite3* db) {
     const int rc = QueryColumn(db, "PRAGMA quick_check", result);
     if (rc != SQLITE_OK) return Classify(db, rc);
     if (result.empty() || result[0] != "ok") {
-        return OpenProblem{OpenProblem::Kind::Unreadable, "integrity check failed: " + (result.empty() ? std::string("no answer") : result[0])};
+        return OpenProblem{OpenProblem::Kind::Damaged, "integrity check failed: " + (result.empty() ? std::string("no answer") : result[0])};
     }
     return CheckSchema(db);
 }
@@ -190,12 +185,12 @@ std::optional<OpenProblem> CheckExisting(const fs::path& path) {
     const fs::file_status status = fs::status(path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         const std::string what = fs::is_directory(status) ? "a directory is in its place" : "not a regular file";
-        return OpenProblem{OpenProblem::Kind::Unreadable, what};
+        return OpenProblem{OpenProblem::Kind::Damaged, what};
     }
     // SQLite deletes the -wal of an empty main file; our own stores never leave that state.
     const fs::path wal = WithSuffix(path, "-wal");
     if (fs::file_size(path, ec) == 0 && !ec && fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec) {
-        return OpenProblem{OpenProblem::Kind::Unreadable, "the file is empty but its -wal is not"};
+        return OpenProblem{OpenProblem::Kind::Damaged, "the file is empty but its -wal is not"};
     }
     DbGuard guard(nullptr);
     if (auto problem = Connect(path, SQLITE_OPEN_READONLY, guard)) return problem;
@@ -203,9 +198,6 @@ std::optional<OpenProblem> CheckExisting(const fs::path& path) {
 }
 
 std::optional<OpenProblem> Configure(sqlite3* db, const fs::path& path) {
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        return OpenProblem{OpenProblem::Kind::Unreadable, "the file cannot be written"};
-    }
     std::vector<std::string> mode;
     const int rc = QueryColumn(db, "PRAGMA journal_mode = WAL", mode);
     if (rc != SQLITE_OK) return Classify(db, rc);
@@ -213,8 +205,47 @@ std::optional<OpenProblem> Configure(sqlite3* db, const fs::path& path) {
         // Still durable with a rollback journal, only slower; worth a note, not a failure.
         Log::Warning("Preference store " + Quoted(path) + " could not use WAL; journal mode is " + (mode.empty() ? std::string("unknown") : mode[0]));
     }
-    if (auto problem = Execute(db, "PRAGMA synchronous = FULL")) return problem;
+    // In WAL mode NORMAL syncs at checkpoints, not at each commit: a commit survives the game
+    // being killed or crashing at once, and only a power cut can take the last moves with it.
+    if (auto problem = Execute(db, "PRAGMA synchronous = NORMAL")) return problem;
     return Execute(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+}
+
+// "file:" URI for `path` with the characters a URI gives meaning to escaped.
+std::string FileUri(const fs::path& path, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + query;
+}
+
+// A read-only connection for a file we may read but not write. In a folder we may not write,
+// SQLite cannot make the WAL index beside it; a file closed cleanly (no -wal left) is then
+// opened as immutable, which needs no index. A -wal we cannot replay is no readable store.
+std::optional<OpenProblem> ConnectReadOnly(const fs::path& path, DbGuard& guard) {
+    std::optional<OpenProblem> problem = Connect(path, SQLITE_OPEN_READONLY, guard);
+    if (!problem) problem = CheckReadable(guard.Get());
+    if (!problem) return std::nullopt;
+    std::error_code ec;
+    const fs::path wal = WithSuffix(path, "-wal");
+    const bool walLeft = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+    if (walLeft || problem->kind == OpenProblem::Kind::Damaged) return problem;
+    DbGuard immutable(nullptr);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(FileUri(path, "?immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    immutable = DbGuard(raw);
+    if (rc != SQLITE_OK) return problem;
+    sqlite3_extended_result_codes(raw, 1);
+    if (CheckReadable(raw)) return problem;
+    guard = std::move(immutable);
+    return std::nullopt;
 }
 
 std::string AsideStamp() {
@@ -283,9 +314,14 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 } // namespace
 
-SqlitePrefs::SqlitePrefs(sqlite3* handle, fs::path file) : db(handle), path(std::move(file)) {}
+
+SqlitePrefs::SqlitePrefs(sqlite3* handle, fs::path file, bool readOnly) : db(handle), path(std::move(file)) {
+    if (readOnly) changesOfThisRun = std::make_unique<MemoryPrefs>();
+}
 
 SqlitePrefs::~SqlitePrefs() {
+    // A batch still open here belongs to an event that never finished: none of it is kept.
+    if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_finalize(selectStmt);
     sqlite3_finalize(upsertStmt);
     sqlite3_close_v2(db);
@@ -294,8 +330,8 @@ SqlitePrefs::~SqlitePrefs() {
 bool SqlitePrefs::PrepareStatements() {
     const char* select = "SELECT value FROM prefs WHERE key = ?1";
     const char* upsert = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-    return sqlite3_prepare_v3(db, select, -1, SQLITE_PREPARE_PERSISTENT, &selectStmt, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v3(db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsertStmt, nullptr) == SQLITE_OK;
+    if (sqlite3_prepare_v3(db, select, -1, SQLITE_PREPARE_PERSISTENT, &selectStmt, nullptr) != SQLITE_OK) return false;
+    return IsReadOnly() || sqlite3_prepare_v3(db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsertStmt, nullptr) == SQLITE_OK;
 }
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path) {
@@ -307,23 +343,37 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path) {
         return nullptr;
     }
 
+    using Attempt = std::pair<std::unique_ptr<SqlitePrefs>, std::optional<OpenProblem>>;
+    const auto finish = [&](DbGuard& guard, bool readOnly) -> Attempt {
+        std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(guard.Release(), path, readOnly));
+        if (!store->PrepareStatements()) return {nullptr, Classify(store->db, sqlite3_errcode(store->db))};
+        return {std::move(store), std::nullopt};
+    };
     // One try at opening `path` as a store; `create` makes a new file.
-    const auto attempt = [&](bool create) -> std::pair<std::unique_ptr<SqlitePrefs>, std::optional<OpenProblem>> {
+    const auto attempt = [&](bool create) -> Attempt {
         bool checkWithWriter = false;
         if (!create) {
             const std::optional<OpenProblem> problem = CheckExisting(path);
-            if (problem && !NeedsWriter(*problem)) return {nullptr, problem};
+            if (problem && problem->kind == OpenProblem::Kind::Damaged) return {nullptr, problem};
             checkWithWriter = problem.has_value();
         }
         DbGuard guard(nullptr);
         const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-        if (auto problem = Connect(path, flags, guard)) return {nullptr, problem};
-        if (checkWithWriter) {
-            if (auto problem = CheckReadable(guard.Get())) return {nullptr, problem};
-        }
-        if (auto problem = Configure(guard.Get(), path)) return {nullptr, problem};
-        std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(guard.Release(), path));
-        if (!store->PrepareStatements()) return {nullptr, Classify(store->db, sqlite3_errcode(store->db))};
+        std::optional<OpenProblem> problem = Connect(path, flags, guard);
+        if (!problem && checkWithWriter) problem = CheckReadable(guard.Get());
+        // SQLite opens a file it may not write read-only without a word.
+        if (!problem && sqlite3_db_readonly(guard.Get(), "main") == 1) problem = OpenProblem{OpenProblem::Kind::Unavailable, "the file cannot be written", SQLITE_READONLY};
+        if (!problem) problem = Configure(guard.Get(), path);
+        if (!problem) return finish(guard, false);
+        if (create || problem->kind == OpenProblem::Kind::Damaged) return {nullptr, problem};
+
+        // A sound file we cannot write: the player still sees their own profile.
+        DbGuard reader(nullptr);
+        if (ConnectReadOnly(path, reader)) return {nullptr, problem};
+        auto [store, readProblem] = finish(reader, true);
+        if (!store) return {nullptr, readProblem};
+        Log::Error("Preference store " + Quoted(path) + " cannot be written (" + problem->text + "): it is opened read-only and this run's changes will not be kept");
+        store->SetTrouble("Read-only save file: this session's progress is not kept");
         return {std::move(store), std::nullopt};
     };
 
@@ -331,8 +381,8 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path) {
     auto [store, problem] = attempt(!exists);
     if (store) return std::move(store);
 
-    if (!exists || problem->kind == OpenProblem::Kind::Unavailable) {
-        Log::Error("Preference store " + Quoted(path) + " cannot be opened: " + problem->text);
+    if (!exists || problem->kind != OpenProblem::Kind::Damaged) {
+        Log::Error("Preference store " + Quoted(path) + " cannot be opened: " + problem->text + (exists ? "; the file is left as it is" : ""));
         return nullptr;
     }
 
@@ -355,24 +405,28 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path) {
 std::unique_ptr<PrefsStore> SqlitePrefs::OpenOrMemory(const fs::path& path) {
     if (std::unique_ptr<SqlitePrefs> store = Open(path)) return store;
     Log::Error("Preference store " + Quoted(path) + " is unavailable: the game runs on an in-memory store and progress will not be kept");
-    return std::make_unique<MemoryPrefs>();
+    auto memory = std::make_unique<MemoryPrefs>();
+    memory->SetTrouble("No save file can be used: progress is not kept");
+    return memory;
 }
 
-sqlite3_stmt* SqlitePrefs::FindValue(std::string_view key) {
+PrefsRead SqlitePrefs::FindValue(std::string_view key, sqlite3_stmt*& row) {
     BindText(selectStmt, 1, key);
     const int rc = sqlite3_step(selectStmt);
-    if (rc == SQLITE_ROW) return selectStmt;
-    if (rc != SQLITE_DONE) {
-        Log::Error("Preference store " + Quoted(path) + ": reading \"" + std::string(key) + "\" failed: " + Describe(db, rc));
-    }
-    return nullptr;
+    row = rc == SQLITE_ROW ? selectStmt : nullptr;
+    if (rc == SQLITE_ROW) return PrefsRead::Found;
+    if (rc == SQLITE_DONE) return PrefsRead::Absent;
+    Log::Error("Preference store " + Quoted(path) + ": reading \"" + std::string(key) + "\" failed: " + Describe(db, rc));
+    return PrefsRead::Failed;
 }
 
 void SqlitePrefs::Upsert(std::string_view key) {
+    if (batchDepth > 0 && batchFailed) return;   // the batch is rolled back at its end anyway
     BindText(upsertStmt, 1, key);
     const int rc = sqlite3_step(upsertStmt);
     if (rc != SQLITE_DONE) {
         Log::Error("Preference store " + Quoted(path) + ": saving \"" + std::string(key) + "\" failed: " + Describe(db, rc));
+        if (batchDepth > 0) batchFailed = true;
         return;
     }
     CheckFileStillThere();
@@ -385,39 +439,98 @@ void SqlitePrefs::CheckFileStillThere() {
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return;
     reportedMoved = true;
     Log::Error("Preference store " + Quoted(path) + " was moved or deleted while the game ran: changes from now on will not be kept");
+    SetTrouble("The save file was moved or deleted: progress is not kept");
+}
+
+PrefsRead SqlitePrefs::ReadInt(std::string_view key, int& out) {
+    if (changesOfThisRun && changesOfThisRun->HasKey(key)) return changesOfThisRun->ReadInt(key, out);
+    const ResetOnExit reset(selectStmt);
+    sqlite3_stmt* row = nullptr;
+    const PrefsRead found = FindValue(key, row);
+    if (found != PrefsRead::Found) return found;
+    if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return PrefsRead::Absent;
+    const sqlite3_int64 value = sqlite3_column_int64(row, 0);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return PrefsRead::Absent;
+    out = static_cast<int>(value);
+    return PrefsRead::Found;
+}
+
+PrefsRead SqlitePrefs::ReadString(std::string_view key, std::string& out) {
+    if (changesOfThisRun && changesOfThisRun->HasKey(key)) return changesOfThisRun->ReadString(key, out);
+    const ResetOnExit reset(selectStmt);
+    sqlite3_stmt* row = nullptr;
+    const PrefsRead found = FindValue(key, row);
+    if (found != PrefsRead::Found) return found;
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return PrefsRead::Absent;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    out = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0))) : std::string();
+    return PrefsRead::Found;
 }
 
 int SqlitePrefs::GetInt(std::string_view key, int defaultValue) {
-    const ResetOnExit reset(selectStmt);
-    sqlite3_stmt* row = FindValue(key);
-    if (!row || sqlite3_column_type(row, 0) != SQLITE_INTEGER) return defaultValue;
-    const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return defaultValue;
-    return static_cast<int>(value);
+    int value = defaultValue;
+    ReadInt(key, value);
+    return value;
+}
+
+std::string SqlitePrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    std::string value(defaultValue);
+    ReadString(key, value);
+    return value;
 }
 
 void SqlitePrefs::SetInt(std::string_view key, int value) {
+    if (changesOfThisRun) return changesOfThisRun->SetInt(key, value);
     const ResetOnExit reset(upsertStmt);
     sqlite3_bind_int64(upsertStmt, 2, value);
     Upsert(key);
 }
 
-std::string SqlitePrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const ResetOnExit reset(selectStmt);
-    sqlite3_stmt* row = FindValue(key);
-    if (!row || sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::string(defaultValue);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    if (!text) return std::string();
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-}
-
 void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
+    if (changesOfThisRun) return changesOfThisRun->SetString(key, value);
     const ResetOnExit reset(upsertStmt);
     BindText(upsertStmt, 2, value);
     Upsert(key);
 }
 
 bool SqlitePrefs::HasKey(std::string_view key) {
+    if (changesOfThisRun && changesOfThisRun->HasKey(key)) return true;
     const ResetOnExit reset(selectStmt);
-    return FindValue(key) != nullptr;
+    sqlite3_stmt* row = nullptr;
+    return FindValue(key, row) == PrefsRead::Found;
+}
+
+bool SqlitePrefs::Exec(const char* sql, const char* what) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::Error("Preference store " + Quoted(path) + ": " + what + " failed: " + Describe(db, rc));
+    return false;
+}
+
+void SqlitePrefs::BeginBatch() {
+    if (changesOfThisRun) return changesOfThisRun->BeginBatch();
+    if (batchDepth++ > 0) return;
+    batchFailed = !Exec("BEGIN IMMEDIATE", "starting a batch of changes");
+}
+
+void SqlitePrefs::AbandonBatch() {
+    if (changesOfThisRun) return changesOfThisRun->AbandonBatch();
+    if (batchDepth > 0) batchFailed = true;
+}
+
+void SqlitePrefs::CommitBatch() {
+    if (changesOfThisRun) return changesOfThisRun->CommitBatch();
+    if (batchDepth == 0 || --batchDepth > 0) return;
+    const bool failed = batchFailed;
+    batchFailed = false;
+    if (sqlite3_get_autocommit(db)) {
+        if (failed) Log::Error("Preference store " + Quoted(path) + ": a batch of changes could not be kept");
+        return;
+    }
+    if (!failed && Exec("COMMIT", "keeping a batch of changes")) {
+        CheckFileStillThere();
+        return;
+    }
+    // All or none: whatever part of the batch got written goes.
+    if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK", "undoing a batch of changes");
 }

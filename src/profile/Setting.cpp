@@ -26,6 +26,26 @@ int SaturatingAdd(int a, int b) {
     return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The stored integer, or `fallback` (with a warning) when it lies outside [lo, hi].
+int GetIntInRange(std::string_view key, int fallback, int lo, int hi) {
+    const int value = Prefs::GetInt(key, fallback);
+    if (value >= lo && value <= hi) return value;
+    Log::Warning("Setting: stored " + std::string(key) + " " + std::to_string(value) + " is out of range; reading it as " + std::to_string(fallback));
+    return fallback;
+}
+
+// Read, add, write back, unless the read failed: a default plus the change must never
+// overwrite the real value. A stored value below `lo` counts from the default.
+void IncreaseStored(std::string_view key, int by, int fallback, int lo) {
+    int value = fallback;
+    if (Prefs::ReadInt(key, value) == PrefsRead::Failed) {
+        Log::Error("Setting: " + std::string(key) + " could not be read; the change of " + std::to_string(by) + " is not stored");
+        return;
+    }
+    if (value < lo) value = fallback;
+    Prefs::SetInt(key, SaturatingAdd(value, by));
+}
+
 } // namespace
 
 int64_t Setting::GetRecord() {
@@ -33,8 +53,8 @@ int64_t Setting::GetRecord() {
     int64_t value = 0;
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end || text.empty()) {
-        Log::Warning("Setting: stored record \"" + text + "\" is not a 64-bit decimal integer; reading it as 0");
+    if (error != std::errc{} || stop != end || text.empty() || value < 0) {
+        Log::Warning("Setting: stored record \"" + text + "\" is not a 64-bit decimal integer from 0 up; reading it as 0");
         return 0;
     }
     return value;
@@ -42,27 +62,37 @@ int64_t Setting::GetRecord() {
 
 void Setting::SetRecord(int64_t val) { Prefs::SetString(KeyRecord, std::to_string(val)); }
 
-int Setting::GetPlayCount() { return Prefs::GetInt(KeyPlayCount, DefaultPlayCount); }
+int Setting::GetPlayCount() {
+    return GetIntInRange(KeyPlayCount, DefaultPlayCount, 0, std::numeric_limits<int>::max());
+}
 
 void Setting::SetPlayCount(int value) { Prefs::SetInt(KeyPlayCount, value); }
 
-void Setting::IncreasePlayCount() { SetPlayCount(SaturatingAdd(GetPlayCount(), 1)); }
+void Setting::IncreasePlayCount() {
+    IncreaseStored(KeyPlayCount, 1, DefaultPlayCount, 0);
+}
 
 int Setting::GetCoin() { return Prefs::GetInt(KeyCoin, DefaultCoin); }
 
 void Setting::SetCoin(int value) { Prefs::SetInt(KeyCoin, value); }
 
-void Setting::IncreaseCoin(int val) { SetCoin(SaturatingAdd(val, GetCoin())); }
+std::optional<int> Setting::ReadCoin() {
+    int value = DefaultCoin;
+    if (Prefs::ReadInt(KeyCoin, value) == PrefsRead::Failed) return std::nullopt;
+    return value;
+}
+
+void Setting::IncreaseCoin(int val) { IncreaseStored(KeyCoin, val, DefaultCoin, std::numeric_limits<int>::min()); }
 
 int Setting::GetThemeId() { return Prefs::GetInt(KeyThemeId, DefaultThemeId); }
 
 void Setting::SetThemeId(int value) { Prefs::SetInt(KeyThemeId, value); }
 
-int Setting::GetCurLv() { return Prefs::GetInt(KeyCurLv, DefaultCurLv); }
+int Setting::GetCurLv() { return GetIntInRange(KeyCurLv, DefaultCurLv, 1, MaxLv); }
 
 void Setting::SetCurLv(int value) { Prefs::SetInt(KeyCurLv, value); }
 
-int Setting::GetCurLvExp() { return Prefs::GetInt(KeyCurLvExp, DefaultCurLvExp); }
+int Setting::GetCurLvExp() { return GetIntInRange(KeyCurLvExp, DefaultCurLvExp, 0, MaxExpForLv); }
 
 void Setting::SetCurLvExp(int value) { Prefs::SetInt(KeyCurLvExp, value); }
 

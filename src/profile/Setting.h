@@ -2,6 +2,7 @@
 // several menus share. Nothing is cached: every getter reads the store, every setter writes it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,13 @@ public:
     static constexpr std::string_view KeyCurLvExp = "Setting_KeyCurLvExp";
     static constexpr std::string_view KeySavedGameData = "Setting_KeySavedGameData";
 
+    // The highest level kept; the level bar stops there rather than overflowing.
+    static constexpr int MaxLv = 999'999'999;
+
     // The best score is 64-bit and the store's integers are 32-bit, so it is kept as decimal
-    // text. Text that is not a decimal integer in range reads as 0 (with a warning).
+    // text. Text that is not a decimal integer from 0 up reads as 0 (with a warning).
+    // Every stored number is range-checked when read: an edited or damaged file can give odd
+    // values, never ones that overflow the arithmetic done on them.
     static int64_t GetRecord();
     static void SetRecord(int64_t val);
 
@@ -34,7 +40,10 @@ public:
 
     // No lower bound here: callers check prices before paying.
     static int GetCoin();
+    // The balance, or nothing when the store could not be read: then nothing may be paid.
+    static std::optional<int> ReadCoin();
     static void SetCoin(int value);
+    // Saturating; writes nothing when the balance could not be read.
     static void IncreaseCoin(int val);
 
     static int GetThemeId();

@@ -98,15 +98,23 @@ bool AdCtrl::IsShowingRewardVideo() const {
     return sdk && sdk->IsShowing();
 }
 
-void AdCtrl::ShowRewardVideo(bool _isAutoLoadRewardAfterClose) {
+void AdCtrl::ShowRewardVideo(bool _isAutoLoadRewardAfterClose, const Component* requester) {
     isAutoLoadRewardAfterClose = _isAutoLoadRewardAfterClose;
     if (!IsRewardedVideoAvaiable()) return;
+    videoRequester = requester;
     Sdk().Show();
+}
+
+bool AdCtrl::IsRewardFor(const Component* requester) const { return requester && requester == videoRequester; }
+
+void AdCtrl::ForgetRequester(const Component* requester) {
+    if (requester == videoRequester) videoRequester = nullptr;
 }
 
 void AdCtrl::HandleVideoRewarded(const void*, const AdReward&) { Raise(EventName::VideoAdsRewarded); }
 
 void AdCtrl::HandleRewardVideoClosed(const void*, const void*) {
     Raise(EventName::VideoAdsClosed);
+    videoRequester = nullptr;
     if (isAutoLoadRewardAfterClose) LoadRewarded();
 }

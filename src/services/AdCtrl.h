@@ -22,7 +22,13 @@ public:
     // A video is loaded and ready to show.
     bool IsRewardedVideoAvaiable() const;
     // Shows the loaded video, if any; the flag decides whether its close loads the next one.
-    void ShowRewardVideo(bool _isAutoLoadRewardAfterClose);
+    // `requester` is the menu that asked: "VideoAdsRewarded" reaches every enabled menu, and
+    // only the one the video was shown for may pay out (IsRewardFor).
+    void ShowRewardVideo(bool _isAutoLoadRewardAfterClose, const Component* requester = nullptr);
+    // The video now paying out (or showing) was shown for `requester`. False for nullptr.
+    bool IsRewardFor(const Component* requester) const;
+    // A menu going away is no longer the one a video pays.
+    void ForgetRequester(const Component* requester);
     // A video covers the screen: the game should leave the back key to it.
     bool IsShowingRewardVideo() const;
     static AdRequest CreateAdRequest() { return {}; }
@@ -50,4 +56,6 @@ private:
     RewardedVideoSdk::HandlerId rewardedHandler = 0, closedHandler = 0;
     bool isAutoLoadRewardAfterClose = false;
     int loadRequests = 0;
+    // Who the video on screen was shown for; cleared once that video has closed.
+    const Component* videoRequester = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "view/BlockCtrl.h"
+#include "board/BattleCtrl.h"
 #include "board/BoardConst.h"
 #include "engine/Entity.h"
 #include "engine/render/Camera.h"
@@ -8,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 #include "theme/ThemeCtrl.h"
 #include "util/MathUtil.h"
 #include "view/CoinCtrl.h"
@@ -21,8 +24,15 @@ namespace {
 
 MenuBattleCtrl* Hud() { return MenuCtrl::Instance ? MenuCtrl::Instance->menuBattle : nullptr; }
 
+// The board may have credited the coin already, with the board it was collected on.
 void CreditCoin() {
-    Setting::IncreaseCoin(1);
+    if (BattleCtrl::Instance) {
+        BattleCtrl::Instance->LandCoin();
+    } else {
+        auto batch = Prefs::Batch();
+        Setting::IncreaseCoin(1);
+        Statistics::AddCoinsEarned(1);
+    }
     if (MenuBattleCtrl* hud = Hud()) hud->UpdateCoinInfo();
 }
 
@@ -162,6 +172,7 @@ void BlockCtrl::LaunchCoinUI(Vector3 markerWorldPos) {
 
     const Vector2 target = iconRect->anchoredPosition();
     const float duration = Vector2::Distance(rect->anchoredPosition(), target) / CollectCoinAnimSpeed;
+    if (BattleCtrl::Instance) BattleCtrl::Instance->NoteCoinInFlight();
     tw::AnchorPos(*rect, target, duration)->OnComplete([flying] {
         if (PoolCtrl::Instance) PoolCtrl::Instance->ReleaseObject(flying);
         CreditCoin();

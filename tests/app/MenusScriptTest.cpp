@@ -41,6 +41,22 @@ DataGrid OneMoveFromTheEnd() {
     return grid;
 }
 
+// One move left, the 16s top left; afterwards no two equal neighbours whatever comes into the
+// emptied cell, and no number on three blocks: the game ends without a continue offer.
+DataGrid OneMoveFromAnEndWithoutContinue() {
+    constexpr int Top[5][5] = {
+        {16, 16, 16384, 32768, 65536},
+        {512, 1024, 2048, 4096, 8192},
+        {65536, 32, 64, 128, 256},
+        {2048, 4096, 8192, 16384, 32768},
+        {64, 128, 256, 512, 1024},
+    };
+    DataGrid grid{};
+    for (int i = 0; i < 5; ++i)
+        for (int c = 0; c < 5; ++c) grid[4 - i][c] = BlockData(Top[i][c], false);
+    return grid;
+}
+
 constexpr int StartCoins = 1000;
 constexpr int PlayCountBefore = 3;
 
@@ -52,10 +68,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void PrepareStore() const {
+    void PrepareStore(const DataGrid& board = OneMoveFromTheEnd()) const {
         auto store = SqlitePrefs::Open(dir / "prefs.sqlite");
         ASSERT_TRUE(store);
-        const Json record = SavedGameRecord::Build(0, Setting::ItemBasePrice, false, OneMoveFromTheEnd());
+        const Json record = SavedGameRecord::Build(0, Setting::ItemBasePrice, false, board);
         store->SetString(Setting::KeySavedGameData, SavedGameRecord::Write(record));
         store->SetInt(Setting::KeyCoin, StartCoins);
         store->SetInt(Setting::KeyPlayCount, PlayCountBefore);
@@ -102,4 +118,20 @@ TEST_F(MenusScriptTest, LoseReviveLoseRewardBuyAThemeAndRestart) {
     std::string problem;
     const auto game = SavedGameRecord::Read(saved, problem);
     EXPECT_TRUE(saved.empty() || (game && game->score == 0 && !game->didUseContinue)) << saved;
+}
+
+// Escape twice while the game-over video plays: no new game starts under it, its 25 coins are
+// paid when it ends, and the new game the restart button begins has a video of its own (the
+// shop's, another 25).
+TEST_F(MenusScriptTest, BackKeyDuringTheGameOverVideoLosesNeitherItsCoinsNorTheNextVideo) {
+    PrepareStore(OneMoveFromAnEndWithoutContinue());
+    std::string err;
+    const std::string script = std::string(TESSAVOY_TEST_DIR) + "/scenario/scripts/gameover-video-back.txt";
+    ASSERT_EQ(Run(script, err), 0) << err;
+    EXPECT_NE(err.find("Game over: score 2, isPlayWithContinue false"), std::string::npos) << err;
+
+    auto store = SqlitePrefs::Open(dir / "prefs.sqlite");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(Setting::KeyCoin, -1), StartCoins + 2 * Setting::CoinByRewardedAds);
+    EXPECT_EQ(store->GetInt(Setting::KeyPlayCount, -1), PlayCountBefore + 2) << "one restart, by the button";
 }

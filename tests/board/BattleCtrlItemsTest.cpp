@@ -206,3 +206,29 @@ TEST_F(BattleCtrlItemsTest, UndoAfterAContinueHasNothingToUndo) {
 }
 
 } // namespace
+
+namespace {
+
+// The largest block cannot double: the tap is refused as one on an empty cell would be, with
+// nothing charged, no undo step and the item still selected for another block.
+TEST_F(BattleCtrlHundredCoinsTest, DoublingABlockAtTheLargestNumberIsRefusedAndCostsNothing) {
+    ValueGrid grid = TestBoards::Playable();
+    grid[2][2] = BoardConst::MaxBlockNumber;
+    h.SetBoard(grid);
+    ASSERT_TRUE(h.Click("DoubleButton"));
+    h.Tap(2, 2);
+    EXPECT_EQ(h.Values()[2][2], BoardConst::MaxBlockNumber);
+    EXPECT_EQ(Setting::GetCoin(), 100);
+    EXPECT_EQ(PriceShown(), "25");
+    EXPECT_TRUE(board().GetPrevBoardDataList().empty());
+    EXPECT_EQ(board().GetGameState(), GameSate::UsingItem);
+    EXPECT_EQ(board().GetUsingItem(), Item::DoubleBlockVal);
+
+    h.Tap(1, 1);
+    EXPECT_EQ(h.Values()[1][1], 2 * grid[1][1]);
+    EXPECT_EQ(Setting::GetCoin(), 75);
+    EXPECT_EQ(board().GetPrevBoardDataList().size(), 1u);
+    EXPECT_TRUE(Settled());
+}
+
+} // namespace

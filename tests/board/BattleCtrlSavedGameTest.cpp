@@ -1,5 +1,6 @@
-// The unfinished game across the app going to the background: written on pause, emptied on
-// resume, restored by a new process from a real store file, and refused when damaged.
+// The unfinished game: written after every settled move or item and on pause, kept when the
+// app comes back, emptied by game over, restored by a new process from a real store file even
+// after a kill, and refused when damaged.
 #include "support/SceneHarness.h"
 #include "support/TestBoards.h"
 
@@ -8,11 +9,15 @@
 #include "board/SavedGameRecord.h"
 #include "platform/MemoryPrefs.h"
 #include "platform/SqlitePrefs.h"
+#include "platform/ChildProcess.h"
 #include "platform/TempDir.h"
 #include "profile/Setting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,6 +31,12 @@ DataGrid WithCoinsAt(const ValueGrid& numbers, std::initializer_list<std::pair<i
 }
 
 bool Settled(SceneHarness& h) { return h.Board().GetGameState() == GameSate::WaittingInput; }
+
+// A board set by the test is stored the way a settled move would store it.
+void UpdateStoredBoard(SceneHarness& h) {
+    Setting::SetSavedGameData(SavedGameRecord::Write(SavedGameRecord::Build(
+        h.Board().GetScoreVal(), 25, false, h.Data())));
+}
 
 // Plays one merge of three 16s on the bottom-left and waits for the board to settle.
 void PlayOneMove(SceneHarness& h) {
@@ -79,16 +90,137 @@ TEST(BattleCtrlSavedGameTest, PauseWritesTheSettledBoardAndANewProcessRestoresIt
     Prefs::Install(std::make_unique<MemoryPrefs>());
 }
 
-TEST(BattleCtrlSavedGameTest, ResumeEmptiesTheStoreAndTheNextPauseWritesTheRecordAgain) {
+// The stored record, read back; fails the test when there is none.
+SavedGameRecord::Contents StoredRecord() {
+    std::string problem;
+    const auto record = SavedGameRecord::Read(Setting::GetSavedGameData(), problem);
+    EXPECT_TRUE(record) << problem;
+    return record.value_or(SavedGameRecord::Contents{});
+}
+
+TEST(BattleCtrlSavedGameTest, EverySettledMoveAndItemIsStoredAtOnceAndResumeKeepsIt) {
+    SceneHarness::Options o;
+    o.beforeLoad = [] { Setting::SetCoin(1000); };
+    SceneHarness h(std::move(o));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"merge", [&] { PlayOneMove(h); }},
+        {"double", [&] { ASSERT_TRUE(h.Click("DoubleButton")); h.Tap(3, 0); }},
+        {"destroy", [&] { ASSERT_TRUE(h.Click("DestroyButton")); h.Tap(4, 4); }},
+        {"undo", [&] { ASSERT_TRUE(h.Click("UndoButton")); }},
+    };
+    int price = 25;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 2));
+        price *= std::string(step.what) == "merge" ? 1 : 2;   // the price the next item costs
+        const SavedGameRecord::Contents record = StoredRecord();
+        EXPECT_EQ(record.blocks, h.Data());
+        EXPECT_EQ(record.score, h.Board().GetScoreVal());
+        EXPECT_EQ(record.itemPrice, price);
+    }
+    const std::string text = Setting::GetSavedGameData();
+    h.Pause();
+    h.Resume();
+    EXPECT_EQ(Setting::GetSavedGameData(), text) << "coming back keeps the settled board";
+}
+
+TEST(BattleCtrlSavedGameTest, GameOverEmptiesTheStoreAtOnce) {
     SceneHarness h;
     PlayOneMove(h);
-    h.Pause();
-    const std::string text = Setting::GetSavedGameData();
-    ASSERT_FALSE(text.empty());
-    h.Resume();
-    EXPECT_EQ(Setting::GetSavedGameData(), "");
-    h.Pause();
-    EXPECT_EQ(Setting::GetSavedGameData(), text);
+    ASSERT_NE(Setting::GetSavedGameData(), "");
+    h.SetBoard(TestBoards::LastMoveWithContinue());
+    h.Chain({{4, 0}, {4, 1}});
+    ASSERT_TRUE(h.StepUntil([&] { return h.Board().GetGameState() == GameSate::GameOver; }, 3));
+    EXPECT_EQ(Setting::GetSavedGameData(), "") << "a kill in the death animation must not bring the board back";
+}
+
+// The coins of a merge may still be flying when the board settles: they are stored with that
+// board, and their landing does not count them again.
+TEST(BattleCtrlSavedGameTest, CoinsStillFlyingAreStoredWithTheSettledBoardAndCountedOnce) {
+    SceneHarness::Options o;
+    o.beforeLoad = [] { Setting::SetCoin(10); };
+    SceneHarness h(std::move(o));
+    ValueGrid grid = TestBoards::Playable();
+    grid[4][0] = grid[4][1] = 16;
+    h.SetBoard(WithCoinsAt(grid, {{4, 0}, {4, 1}}));
+    h.Chain({{4, 0}, {4, 1}});
+    ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 2));
+    EXPECT_EQ(Setting::GetCoin(), 12) << "credited with the board that no longer holds them";
+    h.StepSeconds(2);
+    EXPECT_EQ(Setting::GetCoin(), 12);
+    EXPECT_EQ(h.TextOf("CoinText"), "12");
+}
+
+// A process killed at a moment of a move (no destructor, no commit runs) is started again on
+// the same file: a move cut off leaves the board, the coins and the charge from before it; a
+// move that settled is there whole.
+TEST(BattleCtrlSavedGameTest, AKillKeepsTheLastSettledBoardWithItsCoins) {
+    struct Case {
+        const char* what;
+        bool destroyItem;
+        bool settle;
+    };
+    for (const Case c : {Case{"merge cut off", false, false}, Case{"merge settled", false, true},
+                         Case{"destroy cut off", true, false}, Case{"destroy settled", true, true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir / "prefs.sqlite";
+        const auto reportFile = dir / "report.json";
+        const int status = RunInChild([&] {
+            SceneHarness::Options o;
+            o.prefs = SqlitePrefs::Open(file);
+            o.beforeLoad = [] { Setting::SetCoin(100); };
+            SceneHarness h(std::move(o));
+            PlayOneMove(h);
+            ValueGrid grid = h.Values();
+            grid[2][0] = grid[2][1] = 64;
+            h.SetBoard(WithCoinsAt(grid, {{2, 0}, {2, 1}}));
+            UpdateStoredBoard(h);
+            const Json before = {{"board", SavedGameRecord::Write(SavedGameRecord::Build(0, 25, false, h.Data()))},
+                                 {"coins", Setting::GetCoin()}};
+            if (c.destroyItem) {
+                if (!h.Click("DestroyButton")) return 2;
+                h.Tap(2, 0);
+            } else {
+                h.Chain({{2, 0}, {2, 1}});
+            }
+            if (c.settle) {
+                if (!h.StepUntil([&] { return Settled(h); }, 2)) return 3;
+            } else {
+                h.StepSeconds(c.destroyItem ? 0.15f : 0.45f);   // coins landed or flying, the board not settled
+                if (Settled(h)) return 4;
+            }
+            Json report = before;
+            report["after"] = SavedGameRecord::Write(SavedGameRecord::Build(0, 25, false, h.Data()));
+            report["coinsAfter"] = Setting::GetCoin();
+            std::ofstream(reportFile) << report.dump();
+            std::fflush(nullptr);
+            ::_exit(0);   // killed: nothing after this runs
+        });
+        ASSERT_EQ(status, 0);
+        std::ifstream in(reportFile);
+        const Json report = Json::parse(in);
+        const auto blocksOf = [](const std::string& text) {
+            std::string problem;
+            return SavedGameRecord::Read(text, problem).value().blocks;
+        };
+
+        Prefs::Install(SqlitePrefs::Open(file));
+        const SavedGameRecord::Contents stored = StoredRecord();
+        if (c.settle) {
+            EXPECT_EQ(stored.blocks, blocksOf(report["after"].get<std::string>()));
+            EXPECT_EQ(Setting::GetCoin(), report["coinsAfter"].get<int>());
+            EXPECT_EQ(Setting::GetCoin(), report["coins"].get<int>() + (c.destroyItem ? -25 : 2));
+        } else {
+            EXPECT_EQ(stored.blocks, blocksOf(report["board"].get<std::string>()));
+            EXPECT_EQ(Setting::GetCoin(), report["coins"].get<int>()) << "neither charged nor credited";
+        }
+        Prefs::Install(std::make_unique<MemoryPrefs>());
+    }
 }
 
 TEST(BattleCtrlSavedGameTest, PauseBeforeAnyMoveStoresNothing) {

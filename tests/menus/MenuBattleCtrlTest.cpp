@@ -2,6 +2,8 @@
 // the record it raises, and what its texts show.
 #include "menus/MenuFixture.h"
 #include "menus/MenuShopCtrl.h"
+#include "platform/MemoryPrefs.h"
+#include "support/SceneHarness.h"
 #include "profile/Setting.h"
 #include "util/MathUtil.h"
 
@@ -197,3 +199,19 @@ TEST_F(MenuBattleCtrlTest, PauseAndShopButtonsOpenTheirMenus) {
 }
 
 } // namespace
+
+// A store that cannot keep progress says so on the HUD, where the player looks; a sound
+// store shows nothing there.
+TEST(MenuBattleStoreNotice, ShownOnlyWhileProgressIsNotKept) {
+    {
+        SceneHarness h;
+        EXPECT_FALSE(h.IsActive("StoreNoticeText"));
+    }
+    auto prefs = std::make_unique<MemoryPrefs>();
+    prefs->SetTrouble("No save file can be used: progress is not kept");
+    SceneHarness::Options o;
+    o.prefs = std::move(prefs);
+    SceneHarness h(std::move(o));
+    EXPECT_TRUE(h.IsActive("StoreNoticeText"));
+    EXPECT_EQ(h.TextOf("StoreNoticeText"), "No save file can be used: progress is not kept");
+}

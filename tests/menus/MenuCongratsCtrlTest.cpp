@@ -89,4 +89,23 @@ TEST_F(MenuCongratsCtrlTest, ShowingAgainDuringTheFadeOutKeepsItUp) {
     EXPECT_FLOAT_EQ(DialogScale(), 1.0f);
 }
 
+// Two level-ups within a second: the second opening starts from nothing, with no trace of the
+// first one's grow, which would otherwise keep scaling the dialog under it.
+TEST_F(MenuCongratsCtrlTest, ShowingAgainWhileGrowingStartsTheOpeningAfresh) {
+    Build();
+    Congrats().Show();
+    StepSeconds(0.6f);   // the first grow is half way
+    ASSERT_GT(DialogScale(), 0.0f);
+    Congrats().Show();
+    EXPECT_EQ(DialogScale(), 0.0f);
+    StepSeconds(0.35f);
+    EXPECT_EQ(DialogScale(), 0.0f) << "the new grow has not begun";
+    EXPECT_EQ(DialogAlpha(), 0.0f);
+    StepSeconds(0.43f);   // 0.78 s
+    EXPECT_NEAR(DialogScale(), 1.1f, 0.01f);
+    StepSeconds(0.26f);   // 1.04 s
+    EXPECT_FLOAT_EQ(DialogScale(), 1.0f);
+    EXPECT_EQ(LevelUpSounds(), 2);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "platform/Settings.h"
+#include "services/AdCtrl.h"
 #include "services/EventCtrl.h"
 #include "services/EventName.h"
 #include "services/SimulatedAdOverlay.h"
@@ -154,6 +155,9 @@ TEST_F(MenuContinueCtrlTest, AVideoWatchedWithFourSecondsLeftHoldsCounterAndRing
 TEST_F(MenuContinueCtrlTest, TheRewardEventHidesTheOfferAtOnceAndItHearsNoMoreOnceHidden) {
     OpenOffer();
     h.StepSeconds(0.2f);   // still appearing: the event counts in every state
+    // A reward counts only for a video the offer asked for itself.
+    ASSERT_TRUE(h.StepUntil([] { return AdCtrl::Instance->IsRewardedVideoAvaiable(); }, 2));
+    AdCtrl::Instance->ShowRewardVideo(true, &Offer());
     EventCtrl& events = *EventCtrl::Instance;
     EXPECT_EQ(events.ListenerCount(EventName::VideoAdsRewarded), 1u);
     events.TriggerEvent(EventName::VideoAdsRewarded);

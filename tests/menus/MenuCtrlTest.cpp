@@ -92,7 +92,8 @@ TEST_F(MenuCtrlTest, ThemeRecoloursTheMenusEvenWhileHidden) {
     EXPECT_EQ(Menus().menuCongrats->txt->color, Color::White());
     EXPECT_EQ(Menus().menuContinue->filledTimerImage->color, t.continueColor);
     EXPECT_EQ(gameOver.crownImg->color, t.crownColor);
-    EXPECT_EQ(gameOver.cover->color, t.bgColor) << "whole colour, alpha included";
+    // The cover's opacity is its fade's: the layout leaves it clear until the menu opens.
+    EXPECT_EQ(gameOver.cover->color, t.bgColor.WithAlpha(0)) << "the theme's colour, the cover's own opacity";
     EXPECT_EQ(gameOver.scoreTxt->color, t.uiTxtColor);
     EXPECT_EQ(gameOver.imagesToChangeColor.back()->color, t.uiTxtColor);
     EXPECT_EQ(Menus().menuPause->bgToChangeColor->color, t.bgColor);

@@ -9,7 +9,12 @@
 #include "menus/MenuGameOverCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "menus/MenuThemeCtrl.h"
+#include "platform/ChildProcess.h"
+#include "platform/DyingPrefs.h"
+#include "platform/MemoryPrefs.h"
 #include "platform/PrefsStore.h"
+#include "platform/SqlitePrefs.h"
+#include "platform/TempDir.h"
 #include "profile/Setting.h"
 #include "services/AdCtrl.h"
 #include "services/SimulatedAdOverlay.h"
@@ -137,3 +142,27 @@ TEST_F(MenuThemeCtrlTest, AStoredFlagCountsAsBoughtOnlyWhenItIsOne) {
 }
 
 } // namespace
+
+// The process dies between the two writes of a purchase: the next start finds the coins and no
+// theme, never the coins gone without the theme.
+TEST(MenuThemePurchase, ADeathBetweenTheDebitAndTheBoughtFlagKeepsTheCoins) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite";
+    const int status = RunInChild([&] {
+        SceneHarness::Options o;
+        o.prefs = std::make_unique<DyingPrefs>(SqlitePrefs::Open(file), 0, Setting::GetBoughtThemeIdKey(3));
+        o.beforeLoad = [] { Setting::SetCoin(1500); };
+        SceneHarness h(std::move(o));
+        if (!h.StepUntil([] { return AdCtrl::Instance->IsRewardedVideoAvaiable(); }, 2)) return 1;
+        h.Board().GameOver();
+        h.StepSeconds(1.1f);
+        if (!h.Click("ThemeButton") || !h.Click("ThemeSwatch3")) return 2;
+        return 3;   // the purchase should have ended the process
+    });
+    ASSERT_EQ(status, DyingPrefs::DiedStatus);
+    Prefs::Install(SqlitePrefs::Open(file));
+    EXPECT_EQ(Setting::GetCoin(), 1500);
+    EXPECT_FALSE(Prefs::HasKey(Setting::GetBoughtThemeIdKey(3)));
+    Prefs::Install(std::make_unique<MemoryPrefs>());
+}
+

@@ -21,6 +21,21 @@ TEST(OpenUrl, DefaultLogsTheLinkAndAHandlerReplacesIt) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// A desktop browser cannot open the phone store's scheme; nothing but web links go to it.
+TEST(OpenUrl, ForTheDesktopAStoreLinkBecomesItsWebPageAndOtherSchemesAreRefused) {
+    struct Case { const char* url; const char* desktop; };
+    const Case cases[] = {
+        {"market://details?id=com.quorvalent.tessavoy", "https://play.google.com/store/apps/details?id=com.quorvalent.tessavoy"},
+        {"https://example.invalid/a?b=1", "https://example.invalid/a?b=1"},
+        {"http://example.invalid/", "http://example.invalid/"},
+        {"file:///etc/passwd", ""},
+        {"market://search?q=x", ""},
+        {"javascript:alert(1)", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OpenUrl::ForDesktop(c.url), c.desktop) << c.url;
+}
+
 TEST(AudioDevice, FallsBackToTheSilentDevice) {
     SilentAudio mine;
     AudioDevice::Install(&mine);

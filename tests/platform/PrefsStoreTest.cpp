@@ -80,6 +80,68 @@ TYPED_TEST(PrefsStoreTest, KeysAreExactAndCaseSensitive) {
     EXPECT_EQ(s.GetInt("", 0), 5);
 }
 
+TYPED_TEST(PrefsStoreTest, CheckedReadsTellAbsentFromFound) {
+    PrefsStore& s = *this->store;
+    int n = 9;
+    std::string text = "untouched";
+    EXPECT_EQ(s.ReadInt("k", n), PrefsRead::Absent);
+    EXPECT_EQ(s.ReadString("k", text), PrefsRead::Absent);
+    s.SetInt("k", 0);
+    EXPECT_EQ(s.ReadInt("k", n), PrefsRead::Found);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(s.ReadString("k", text), PrefsRead::Absent) << "an integer is no text";
+    EXPECT_EQ(text, "untouched");
+    s.SetString("t", "");
+    EXPECT_EQ(s.ReadString("t", text), PrefsRead::Found);
+    EXPECT_EQ(text, "");
+}
+
+TYPED_TEST(PrefsStoreTest, ABatchIsSeenWhileItRunsAndKeptWhenItsOutermostScopeEnds) {
+    PrefsStore& s = *this->store;
+    s.SetInt("coins", 1000);
+    {
+        PrefsBatch outer(s);
+        s.SetInt("coins", 0);
+        {
+            PrefsBatch inner(s);
+            s.SetInt("Setting_KeyBoughtThemeId_3", 1);
+        }
+        EXPECT_EQ(s.GetInt("coins", -1), 0);
+        EXPECT_EQ(s.GetInt("Setting_KeyBoughtThemeId_3", 0), 1);
+    }
+    EXPECT_EQ(s.GetInt("coins", -1), 0);
+    EXPECT_EQ(s.GetInt("Setting_KeyBoughtThemeId_3", 0), 1);
+    s.SetInt("after", 2);   // back to one write per set
+    EXPECT_EQ(s.GetInt("after", 0), 2);
+}
+
+TYPED_TEST(PrefsStoreTest, AnAbandonedBatchKeepsNoneOfItsSetsAtAnyDepth) {
+    PrefsStore& s = *this->store;
+    s.SetInt("coins", 1000);
+    s.SetString("saved", "board A");
+    {
+        PrefsBatch outer(s);
+        s.SetInt("coins", 975);
+        s.SetString("saved", "board B");
+        s.SetInt("new key", 5);
+        {
+            PrefsBatch inner(s);
+            s.SetInt("coins", 950);
+            inner.Abandon();
+            s.SetInt("coins", 900);
+        }
+    }
+    EXPECT_EQ(s.GetInt("coins", -1), 1000);
+    EXPECT_EQ(s.GetString("saved", ""), "board A");
+    EXPECT_FALSE(s.HasKey("new key"));
+    // The next batch starts clean.
+    {
+        PrefsBatch again(s);
+        s.SetInt("coins", 10);
+    }
+    EXPECT_EQ(s.GetInt("coins", -1), 10);
+}
+
 TEST(Prefs, StoreIsAMemoryStoreUntilOneIsInstalled) {
     Prefs::Install(nullptr);
     Prefs::SetInt("a", 1);

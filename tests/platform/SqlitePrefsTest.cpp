@@ -4,6 +4,7 @@
 #include "platform/MemoryPrefs.h"
 #include "platform/SqlitePrefs.h"
 #include "ChildProcess.h"
+#include "DyingPrefs.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -323,7 +324,7 @@ TEST(SqlitePrefs, AFolderThatCannotHoldAFileFallsBackToMemory) {
     EXPECT_EQ(ReadBytes(dir / "not-a-folder"), "x");
 }
 
-TEST(SqlitePrefs, AFileWithoutReadPermissionIsMovedAside) {
+TEST(SqlitePrefs, AFileWithoutReadPermissionIsLeftAloneAndTheGameRunsOnMemory) {
     TempDir dir;
     const fs::path file = dir / "prefs.sqlite";
     MakeRealStore(file, 3);
@@ -336,52 +337,149 @@ TEST(SqlitePrefs, AFileWithoutReadPermissionIsMovedAside) {
 
     const int result = RunUnprivileged([&] {
         if (::access(dir.Path().c_str(), W_OK | X_OK) != 0) return CannotDropPrivileges;
+        if (::access(file.c_str(), R_OK) == 0) return CannotDropPrivileges;
         ScopedLogCapture capture;
-        auto store = SqlitePrefs::Open(file);
-        if (!store) return 1;
-        if (!capture.sink.ContainsPart("is not a readable store")) return 2;
-        if (!capture.sink.ContainsPart("Permission denied")) return 3;
+        if (SqlitePrefs::Open(file) != nullptr) return 1;
+        if (capture.sink.ContainsPart("is not a readable store")) return 2;
+        if (!capture.sink.ContainsPart("the file is left as it is")) return 3;
+        std::unique_ptr<PrefsStore> store = SqlitePrefs::OpenOrMemory(file);
+        if (!dynamic_cast<MemoryPrefs*>(store.get())) return 4;
+        if (store->Trouble().empty()) return 5;   // the player is told
         store->SetInt("fresh", 1);
-        return store->GetInt("fresh", 0) == 1 ? 0 : 4;
+        return store->GetInt("fresh", 0) == 1 ? 0 : 6;
     });
-    if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that can use the temp folder";
+    if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that the file's permissions bind";
     ASSERT_EQ(result, 0);
-
-    const std::vector<fs::path> aside = AsideFiles(dir.Path());
-    ASSERT_EQ(aside.size(), 1u);
-    fs::permissions(aside[0], fs::perms::owner_read, fs::perm_options::add);
-    EXPECT_TRUE(ReadBytes(aside[0]) == before) << "the moved file lost bytes";
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty()) << "a sound file was moved aside";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(ReadBytes(file) == before) << "the file changed";
 }
 
-TEST(SqlitePrefs, AReadOnlyFolderLeavesTheFileAloneAndFallsBackToMemory) {
-    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
-        {"damaged", [](const fs::path& p) { WriteBytes(p, Garbage(4096, 5)); }},
-        {"valid", [](const fs::path& p) { MakeRealStore(p, 3); }},
-    };
-    for (const auto& [name, make] : cases) {
+// A sound store we may read but not write: the player sees their profile, this run's changes
+// live in memory, nothing on disk changes and the store says why progress is not kept.
+TEST(SqlitePrefs, AStoreThatCannotBeWrittenOpensReadOnly) {
+    const std::pair<const char*, bool> cases[] = {{"read-only file", false}, {"read-only folder", true}};
+    for (const auto& [name, lockFolder] : cases) {
         SCOPED_TRACE(name);
         TempDir dir;
         const fs::path file = dir / "prefs.sqlite";
-        make(file);
+        MakeRealStore(file, 3);
         const std::string before = ReadBytes(file);
-        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        const fs::perms exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(file, readOnly);
+        if (lockFolder) fs::permissions(dir.Path(), readOnly | exec);
+        else if (::geteuid() == 0) ASSERT_EQ(::chown(dir.Path().c_str(), NobodyId, NobodyId), 0);
 
         const int result = RunUnprivileged([&] {
-            if (::access(dir.Path().c_str(), X_OK) != 0) return CannotDropPrivileges;
-            if (::access(dir.Path().c_str(), W_OK) == 0) return CannotDropPrivileges;
+            if (::access(file.c_str(), R_OK) != 0 || ::access(file.c_str(), W_OK) == 0) return CannotDropPrivileges;
             ScopedLogCapture capture;
-            if (SqlitePrefs::Open(file) != nullptr) return 1;
-            std::unique_ptr<PrefsStore> store = SqlitePrefs::OpenOrMemory(file);
-            if (!dynamic_cast<MemoryPrefs*>(store.get())) return 2;
-            if (!capture.sink.ContainsPart("progress will not be kept")) return 3;
+            std::unique_ptr<SqlitePrefs> store = SqlitePrefs::Open(file);
+            if (!store) return 1;
+            if (!store->IsReadOnly() || store->Trouble().empty()) return 2;
+            if (!capture.sink.ContainsPart("opened read-only")) return 3;
+            if (store->GetString("key1", "") != std::string(200, 'b')) return 4;
+            store->SetString("key1", "changed");
+            store->SetInt("coins", 7);
+            {
+                PrefsBatch batch(*store);
+                store->SetInt("coins", 8);
+                batch.Abandon();
+            }
+            if (store->GetString("key1", "") != "changed" || store->GetInt("coins", 0) != 7) return 5;
             return 0;
         });
-        if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that the folder's permissions bind";
+        if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that the permissions bind";
         EXPECT_EQ(result, 0);
+        fs::permissions(dir.Path(), fs::perms::owner_all);
         EXPECT_TRUE(ReadBytes(file) == before) << "the file changed";
         EXPECT_TRUE(AsideFiles(dir.Path()).empty());
     }
+}
+
+TEST(SqlitePrefs, ADamagedFileInAFolderThatCannotBeWrittenStaysAndTheGameRunsOnMemory) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    WriteBytes(file, Garbage(4096, 5));
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const int result = RunUnprivileged([&] {
+        if (::access(dir.Path().c_str(), X_OK) != 0) return CannotDropPrivileges;
+        if (::access(dir.Path().c_str(), W_OK) == 0) return CannotDropPrivileges;
+        ScopedLogCapture capture;
+        if (SqlitePrefs::Open(file) != nullptr) return 1;
+        std::unique_ptr<PrefsStore> store = SqlitePrefs::OpenOrMemory(file);
+        if (!dynamic_cast<MemoryPrefs*>(store.get())) return 2;
+        if (!capture.sink.ContainsPart("progress will not be kept")) return 3;
+        return 0;
+    });
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that the folder's permissions bind";
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(ReadBytes(file) == Garbage(4096, 5)) << "the file changed";
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+}
+
+// The process ends (as a kill would: no destructor, no commit) at each set of a batch in turn;
+// the next open finds all of the batch or none of it.
+TEST(SqlitePrefs, ABatchCutOffAtAnySetLeavesAllOrNone) {
+    for (int death = 1; death <= 5; ++death) {
+        SCOPED_TRACE("death at set " + std::to_string(death));
+        TempDir dir;
+        const fs::path file = dir / "prefs.sqlite";
+        const int status = RunInChild([&] {
+            auto real = SqlitePrefs::Open(file);
+            if (!real) return 1;
+            DyingPrefs store(std::move(real), death);
+            store.SetInt("Setting_KeyCoin", 1000);   // set 1, on its own
+            {
+                PrefsBatch purchase(store);
+                store.SetInt("Setting_KeyCoin", 0);
+                store.SetInt("Setting_KeyBoughtThemeId_3", 1);
+                store.SetString("Setting_KeySavedGameData", "{}");
+            }
+            return 0;
+        });
+        ASSERT_TRUE(status == 0 || status == DyingPrefs::DiedStatus) << status;
+        auto store = SqlitePrefs::Open(file);
+        ASSERT_NE(store, nullptr);
+        const bool all = store->GetInt("Setting_KeyCoin", -1) == 0 && store->GetInt("Setting_KeyBoughtThemeId_3", 0) == 1 &&
+                         store->GetString("Setting_KeySavedGameData", "") == "{}";
+        const bool none = !store->HasKey("Setting_KeyBoughtThemeId_3") && !store->HasKey("Setting_KeySavedGameData") &&
+                          store->GetInt("Setting_KeyCoin", -1) == (death == 1 ? -1 : 1000);
+        EXPECT_TRUE(death <= 4 ? none : all);
+    }
+}
+
+TEST(SqlitePrefs, ASetThatFailsInsideABatchUndoesTheWholeBatch) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    const int result = RunInChild([&] {
+        auto store = SqlitePrefs::Open(file);
+        if (!store) return 1;
+        store->SetInt("before", 1);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        ScopedLogCapture capture;
+        {
+            PrefsBatch batch(*store);
+            store->SetInt("small", 1);
+            store->SetString("big", std::string(1024 * 1024, 'x'));
+            store->SetInt("after the failure", 1);
+        }
+        if (!capture.sink.ContainsPart("failed")) return 3;
+        if (store->HasKey("small") || store->HasKey("after the failure")) return 4;
+        store->SetInt("later", 2);   // the store goes on
+        return store->GetInt("later", 0) == 2 ? 0 : 5;
+    });
+    ASSERT_EQ(result, 0);
+    auto store = SqlitePrefs::Open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("before", 0), 1);
+    EXPECT_FALSE(store->HasKey("small"));
+    EXPECT_FALSE(store->HasKey("big"));
+    EXPECT_EQ(store->GetInt("later", 0), 2);
 }
 
 TEST(SqlitePrefs, SetsAfterTheFileWasDeletedLogOnceAndKeepRunning) {

@@ -3,6 +3,7 @@
 #include "support/SceneHarness.h"
 
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
 #include "services/AdCtrl.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ struct GameResult {
     int64_t score = 0;
     int moves = 0;
     int64_t pointsPlayed = 0;
+    int longestChain = 0;
 };
 
 // Plays until the game-over menu opens; lets a continue offer run out.
@@ -73,6 +75,7 @@ GameResult PlayToTheEnd(SceneHarness& h) {
         EXPECT_EQ(board.GetConnectedBlocks().size(), chain->size());
         h.Release();
         result.pointsPlayed += static_cast<int64_t>(chain->size());
+        result.longestChain = std::max(result.longestChain, static_cast<int>(chain->size()));
         ++result.moves;
     }
     result.score = board.GetScoreVal();
@@ -93,6 +96,18 @@ TEST_P(WholeGameTest, PlaysToTheGameOverMenuKeepingScoreAndPools) {
     EXPECT_EQ(game.score, game.pointsPlayed);
     EXPECT_EQ(h.Board().GetMoveCount(), game.moves);
     EXPECT_EQ(Setting::GetRecord(), game.score);
+    const Statistics::Values stats = Statistics::Get();
+    EXPECT_EQ(stats.gamesPlayed, 1);
+    EXPECT_EQ(stats.totalMoves, game.moves);
+    EXPECT_EQ(stats.bestScore, game.score);
+    EXPECT_EQ(stats.averageScore, game.score);
+    EXPECT_EQ(stats.longestChain, game.longestChain);
+    int biggest = 0;
+    for (const auto& row : h.Values()) for (int n : row) biggest = std::max(biggest, n);
+    EXPECT_EQ(stats.biggestBlock, biggest);
+    // The game's time, less the death animation and the continue offer.
+    EXPECT_GT(stats.playSeconds, 0);
+    EXPECT_LT(stats.playSeconds, static_cast<int>(h.GetEngine().clock.time));
     const std::string report = "Game over: score " + std::to_string(game.score) + ", isPlayWithContinue false";
     EXPECT_EQ(h.Logs().Count(report), 1);
     EXPECT_FALSE(h.Logs().ContainsPart("Add To Pool")) << "a pool had to grow during the game";
@@ -114,6 +129,11 @@ TEST(WholeGameRestartTest, RestartAfterAGameStartsTheNextWithTheRecordKept) {
     EXPECT_EQ(Setting::GetPlayCount(), 3);
     const GameResult second = PlayToTheEnd(h);
     EXPECT_EQ(Setting::GetRecord(), std::max(first.score, second.score));
+    const Statistics::Values stats = Statistics::Get();
+    EXPECT_EQ(stats.gamesPlayed, 2);
+    EXPECT_EQ(stats.totalMoves, first.moves + second.moves);
+    EXPECT_EQ(stats.averageScore, (first.score + second.score + 1) / 2);
+    EXPECT_EQ(stats.longestChain, std::max(first.longestChain, second.longestChain));
 }
 
 } // namespace

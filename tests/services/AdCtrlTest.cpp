@@ -30,7 +30,11 @@ constexpr float Dt = 1.0f / 60;
 struct Listener : Component {
     std::vector<std::string> heard;
     std::vector<uint64_t> frames;
-    void OnEvent_VideoAdsRewarded() { Note("rewarded"); }
+    std::vector<bool> rewardsForMe;   // at each reward: was the video shown for this listener
+    void OnEvent_VideoAdsRewarded() {
+        rewardsForMe.push_back(AdCtrl::Instance->IsRewardFor(this));
+        Note("rewarded");
+    }
     void OnEvent_VideoAdsClosed() { Note("closed"); }
     void Note(const char* what) {
         heard.push_back(what);
@@ -276,4 +280,32 @@ TEST(AdCtrlLifetimeTest, DestroyedControllerLeavesNoSubscriptionAndNoStaleNetwor
     sdk->CloseVideo();
     sdk->Update();   // would call into the destroyed controller if it were still subscribed
     RewardedVideoSdk::Install(nullptr);
+}
+
+// Every subscriber hears a reward; the video knows which one asked for it, until it closes.
+TEST_F(AdCtrlTest, AVideoIsForTheRequesterThatShowedItUntilItCloses) {
+    Step();
+    Listener* other = Entity::Create("Other")->AddComponent<Listener>();
+    ads->ShowRewardVideo(true, listener);
+    EXPECT_FALSE(ads->IsRewardFor(listener)) << "nothing was shown";
+
+    LoadAndWait();
+    ads->ShowRewardVideo(true, listener);
+    EXPECT_TRUE(ads->IsRewardFor(listener));
+    EXPECT_FALSE(ads->IsRewardFor(other));
+    EXPECT_FALSE(ads->IsRewardFor(nullptr));
+    Seconds(5.1f);
+    Click(SimulatedAdOverlay::CloseButtonName);
+    EXPECT_EQ(listener->rewardsForMe, std::vector<bool>{true});
+    EXPECT_EQ(other->rewardsForMe, std::vector<bool>{false});
+    EXPECT_FALSE(ads->IsRewardFor(listener)) << "a closed video pays nobody any more";
+
+    // A requester that goes away is forgotten: nothing can mistake another for it.
+    Seconds(1.6f);
+    ASSERT_TRUE(ads->IsRewardedVideoAvaiable());
+    ads->ShowRewardVideo(false, other);
+    ads->ForgetRequester(listener);
+    EXPECT_TRUE(ads->IsRewardFor(other));
+    ads->ForgetRequester(other);
+    EXPECT_FALSE(ads->IsRewardFor(other));
 }

@@ -29,6 +29,8 @@ constexpr float LongestStep = 0.1f;   // a stalled tab does not jump the game ah
 // Android counts a CSS pixel of a phone's page as one density-independent pixel: 160 dpi.
 constexpr float DpiPerPixelRatio = 160;
 constexpr const char* SettingsFile = "/settings.json";
+constexpr int StillFramesBeforeTimer = 30;   // half a second without change
+constexpr int RestTimerMs = 1000 / 60;
 
 // A whole-string number, or nothing.
 std::optional<double> ParseNumber(const std::string& text) {
@@ -133,12 +135,14 @@ void WebApp::Frame() {
     const float realDt = static_cast<float>(interval / 1000);
     engine->Step(std::min(realDt, LongestStep), realDt);
     const double stepped = emscripten_get_now();
-    Draw();
+    const bool drew = Draw();
     const double end = emscripten_get_now();
 
     FrameStats& s = stats;
     if (s.frames > 0) s.maxInterval = std::max(s.maxInterval, interval);
     ++s.frames;
+    if (drew) ++s.drawn;
+    Pace(drew);
     s.maxStep = std::max(s.maxStep, stepped - start);
     s.maxDraw = std::max(s.maxDraw, end - stepped);
     s.maxWork = std::max(s.maxWork, end - start);
@@ -146,11 +150,31 @@ void WebApp::Frame() {
     s.maxCommands = std::max(s.maxCommands, canvas.LastCommandCount());
 }
 
-void WebApp::Draw() {
-    canvas.Render(*engine);
+bool WebApp::Draw() {
+    if (!canvas.Render(*engine)) return false;
     const bool showsBoard = engine->ActiveSceneName() == BattleSceneName;
-    WebPage::FrameDrawn(showsBoard && !drawnBoard);
+    if (!drawnFirst || (showsBoard && !drawnBoard)) WebPage::FrameDrawn(showsBoard && !drawnBoard);
+    drawnFirst = true;
     drawnBoard = drawnBoard || showsBoard;
+    return true;
+}
+
+void WebApp::Pace(bool drew) {
+    if (drew) {
+        stillFrames = 0;
+        Wake();
+        return;
+    }
+    if (onTimer || ++stillFrames < StillFramesBeforeTimer) return;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, RestTimerMs);
+    onTimer = true;
+}
+
+void WebApp::Wake() {
+    if (!onTimer) return;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    onTimer = false;
+    stillFrames = 0;
 }
 
 void WebApp::Resized() {
@@ -159,6 +183,7 @@ void WebApp::Resized() {
     Screen::SetSize(size.width, size.height);
     Screen::SetDpi(DpiPerPixelRatio * size.pixelRatio);
     // Resizing the canvas cleared it: draw at once rather than show a blank frame.
+    canvas.RequestRedraw();
     canvas.Render(*engine);
 }
 
@@ -167,10 +192,20 @@ void WebApp::SetHidden(bool nowHidden) {
     hidden = nowHidden;
     WebAudio::SetSuspended(hidden);
     engine->SendApplicationPause(hidden);
+    // A hidden tab runs no frames, whatever the browser's own throttling does; the first frame
+    // back steps at most LongestStep, as after any stall, and draws the canvas in full.
+    if (hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        canvas.RequestRedraw();
+        Wake();
+        emscripten_resume_main_loop();
+    }
 }
 
 void WebApp::Pointer(PointerKind kind, float x, float y) {
     const Vector2 p{x, y};
+    Wake();
     switch (kind) {
     case PointerKind::Press: Input::QueuePress(p); break;
     case PointerKind::Move: QueueMoveMerged(*engine, p); break;
@@ -178,6 +213,12 @@ void WebApp::Pointer(PointerKind kind, float x, float y) {
     }
 }
 
-void WebApp::Back() { Input::QueueBack(); }
+void WebApp::Back() {
+    Wake();
+    Input::QueueBack();
+}
 
-void WebApp::FontsArrived() { WebCanvas::MakeDigitSprites(); }
+void WebApp::FontsArrived() {
+    WebCanvas::MakeDigitSprites();
+    canvas.RequestRedraw();   // texts are drawn with the page's font too
+}

@@ -1,5 +1,9 @@
 // The game in the page: the same set-up as the desktop app (settings, seed, preference store,
 // engine, scenes "Boot" then "Battle") and a frame on every animation frame of the browser.
+// A frame whose draw list is the one on the canvas leaves the canvas alone; a hidden tab runs
+// no frames at all. A screen at rest steps on a 60 Hz timer instead of animation frames: the
+// browser's frame machinery costs the page more than the step does. A change on screen, or
+// any input, goes back to animation frames at once.
 #pragma once
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebLog.h"
@@ -16,7 +20,7 @@ public:
     // Timings of the frames since the last reset, in milliseconds: `work` is our step and
     // draw, `interval` the time between two animation frames.
     struct FrameStats {
-        uint64_t frames = 0;
+        uint64_t frames = 0, drawn = 0;   // drawn: frames that showed something new
         double maxWork = 0, totalWork = 0, maxStep = 0, maxDraw = 0, maxInterval = 0;
         int maxCommands = 0;
     };
@@ -41,7 +45,9 @@ public:
 
 private:
     void LoadSettings();
-    void Draw();
+    bool Draw();
+    void Pace(bool drew);
+    void Wake();
 
     WebLog log;
     std::unique_ptr<Engine> engine;
@@ -50,5 +56,7 @@ private:
     FrameStats stats;
     double lastFrameMs = 0;
     bool hidden = false;
-    bool drawnBoard = false;
+    bool drawnFirst = false, drawnBoard = false;
+    int stillFrames = 0;        // frames in a row that drew nothing
+    bool onTimer = false;       // stepping on a timer rather than on animation frames
 };

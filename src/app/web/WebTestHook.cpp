@@ -78,6 +78,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_frames(int reset) {
     if (!WebApp::Instance) return Reply(nullptr);
     WebApp::FrameStats& s = WebApp::Instance->Stats();
     const Json j{{"frames", s.frames},
+                 {"drawn", s.drawn},
                  {"maxWorkMs", s.maxWork},
                  {"meanWorkMs", s.frames ? s.totalWork / s.frames : 0.0},
                  {"maxStepMs", s.maxStep},

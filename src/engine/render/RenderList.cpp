@@ -68,6 +68,18 @@ DrawCommand::FillMethod ToFill(Image::FillMethod m) {
     return DrawCommand::FillMethod::Horizontal;
 }
 
+// The component of that role on the entity, without a type question.
+template <class T> const T* WithRole(const Entity& e, DrawRole role) {
+    if (!(e.drawRoles() & DrawRoleBit(role))) return nullptr;
+    for (const auto& c : e.Components())
+        if (c->drawRole() == role) return static_cast<const T*>(c.get());
+    return nullptr;
+}
+
+constexpr uint16_t WorldRoles = DrawRoleBit(DrawRole::Sprite) | DrawRoleBit(DrawRole::Line) |
+                                DrawRoleBit(DrawRole::Mask) | DrawRoleBit(DrawRole::Canvas);
+constexpr uint16_t GraphicRoles = DrawRoleBit(DrawRole::Image) | DrawRoleBit(DrawRole::Text);
+
 // UI units per sprite pixel: a sprite of 100 pixels per unit maps one pixel to one UI unit.
 float UiUnitsPerPixel(const Sprite& s) { return s.pixelsPerUnit > 0 ? 100.0f / s.pixelsPerUnit : 1.0f; }
 
@@ -124,7 +136,7 @@ void RenderList::Build(const Engine& engine) {
     for (const CanvasItem& item : canvases) {
         float alpha = 1;
         for (const Entity* p = item.canvas->entity().parent(); p; p = p->parent())
-            if (const auto* g = p->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+            if (const auto* g = WithRole<CanvasGroup>(*p, DrawRole::CanvasGroup)) alpha *= g->alpha;
         AddGraphics(item.canvas->entity(), alpha);
     }
 }
@@ -132,29 +144,45 @@ void RenderList::Build(const Engine& engine) {
 void RenderList::Collect(const Entity& e) {
     if (!e.activeInHierarchy() || e.IsDestroyed()) return;
     const std::size_t index = visited++;
-    for (const auto& c : e.Components()) {
-        if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-            if (s->sprite) world.push_back({s->sortingLayer, s->sortingOrder, index, s, nullptr});
-        } else if (const auto* l = dynamic_cast<const LineRenderer*>(c.get())) {
-            if (l->positions.size() >= 2) world.push_back({l->sortingLayer, l->sortingOrder, index, nullptr, l});
-        } else if (const auto* m = dynamic_cast<const SpriteMask*>(c.get())) {
-            const Affine2D t = e.transform().LocalToWorld();
-            Vector3 corners[4];
-            RectCorners({-m->size.x / 2, -m->size.y / 2, m->size.x, m->size.y}, corners);
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            for (const Vector3& corner : corners) {
-                const Vector3 w = t.Apply(corner);
-                x0 = std::min(x0, w.x);
-                y0 = std::min(y0, w.y);
-                x1 = std::max(x1, w.x);
-                y1 = std::max(y1, w.y);
+    if (e.drawRoles() & WorldRoles) {
+        for (const auto& c : e.Components()) {
+            switch (c->drawRole()) {
+            case DrawRole::Sprite: {
+                const auto* s = static_cast<const SpriteRenderer*>(c.get());
+                if (s->sprite) world.push_back({s->sortingLayer, s->sortingOrder, index, s, nullptr});
+                break;
             }
-            masks.push_back({x0, y0, x1 - x0, y1 - y0});
-        } else if (const auto* cv = dynamic_cast<const Canvas*>(c.get())) {
-            canvases.push_back({cv->sortingOrder, index, cv});
+            case DrawRole::Line: {
+                const auto* l = static_cast<const LineRenderer*>(c.get());
+                if (l->positions.size() >= 2) world.push_back({l->sortingLayer, l->sortingOrder, index, nullptr, l});
+                break;
+            }
+            case DrawRole::Mask: AddMask(e, *static_cast<const SpriteMask*>(c.get())); break;
+            case DrawRole::Canvas: {
+                const auto* cv = static_cast<const Canvas*>(c.get());
+                canvases.push_back({cv->sortingOrder, index, cv});
+                break;
+            }
+            default: break;
+            }
         }
     }
     for (std::size_t i = 0; i < e.childCount(); ++i) Collect(*e.GetChild(i));
+}
+
+void RenderList::AddMask(const Entity& e, const SpriteMask& m) {
+    const Affine2D t = e.transform().LocalToWorld();
+    Vector3 corners[4];
+    RectCorners({-m.size.x / 2, -m.size.y / 2, m.size.x, m.size.y}, corners);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vector3& corner : corners) {
+        const Vector3 w = t.Apply(corner);
+        x0 = std::min(x0, w.x);
+        y0 = std::min(y0, w.y);
+        x1 = std::max(x1, w.x);
+        y1 = std::max(y1, w.y);
+    }
+    masks.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
 Vector2 RenderList::WorldToScreen(Vector3 w) const {
@@ -217,21 +245,23 @@ void RenderList::AddLine(const LineRenderer& r) {
 // Hierarchy pre-order: a parent draws below its children, later siblings above earlier ones.
 void RenderList::AddGraphics(const Entity& e, float alpha) {
     if (!e.activeInHierarchy() || e.IsDestroyed()) return;
-    if (const auto* group = e.GetComponent<CanvasGroup>()) alpha *= group->alpha;
+    if (const auto* group = WithRole<CanvasGroup>(e, DrawRole::CanvasGroup)) alpha *= group->alpha;
     if (alpha <= 0) return;
-    for (const auto& c : e.Components()) {
-        if (const auto* image = dynamic_cast<const Image*>(c.get())) AddImage(*image, alpha);
-        else if (const auto* text = dynamic_cast<const Text*>(c.get())) AddText(*text, alpha);
+    if (e.drawRoles() & GraphicRoles) {
+        for (const auto& c : e.Components()) {
+            if (c->drawRole() == DrawRole::Image) AddImage(*static_cast<const Image*>(c.get()), alpha);
+            else if (c->drawRole() == DrawRole::Text) AddText(*static_cast<const Text*>(c.get()), alpha);
+        }
     }
     for (std::size_t i = 0; i < e.childCount(); ++i) {
         const Entity& child = *e.GetChild(i);
-        if (child.GetComponent<Canvas>()) continue;   // nested canvases draw in their own turn
+        if (child.drawRoles() & DrawRoleBit(DrawRole::Canvas)) continue;   // nested canvases draw in their own turn
         AddGraphics(child, alpha);
     }
 }
 
 void RenderList::AddImage(const Image& image, float alpha) {
-    const auto* rt = image.GetComponent<RectTransform>();
+    const auto* rt = WithRole<RectTransform>(image.entity(), DrawRole::RectTransform);
     if (!rt) return;
     DrawCommand cmd;
     cmd.color = image.color.WithAlpha(image.color.a * alpha);
@@ -270,7 +300,7 @@ void RenderList::AddImage(const Image& image, float alpha) {
 }
 
 void RenderList::AddText(const Text& text, float alpha) {
-    const auto* rt = text.GetComponent<RectTransform>();
+    const auto* rt = WithRole<RectTransform>(text.entity(), DrawRole::RectTransform);
     if (!rt || text.text.empty()) return;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Text;

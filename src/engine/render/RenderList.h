@@ -37,6 +37,7 @@ private:
     void Collect(const Entity& e);
     void AddSprite(const SpriteRenderer& r);
     void AddLine(const LineRenderer& r);
+    void AddMask(const Entity& e, const class SpriteMask& m);
     void AddGraphics(const Entity& e, float alpha);
     void AddImage(const Image& image, float alpha);
     void AddText(const Text& text, float alpha);

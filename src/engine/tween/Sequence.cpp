@@ -148,3 +148,19 @@ bool Sequence::ReferencesDestroyed() const {
     return std::any_of(entries.begin(), entries.end(),
                        [](const Entry& x) { return x.tween && !x.tween->killed && x.tween->TouchesDestroyed(); });
 }
+
+int Sequence::KillNested(const Entity* e, bool complete) {
+    int count = 0;
+    for (const Entry& x : entries) {
+        Tween* t = x.tween;
+        if (!t || t->killed) continue;
+        if (t->target == e || t->link == e) {
+            t->Kill(complete);
+            ++count;
+        } else {
+            count += t->KillNested(e, complete);
+        }
+        if (killed) break;   // a completion may have killed this sequence
+    }
+    return count;
+}

@@ -63,6 +63,9 @@ protected:
     void GotoInLoop(int loop, float t);
     virtual bool ReferencesDestroyed() const;
     bool TouchesDestroyed() const;
+    // Kills the tweens nested in this one (at any depth) that target or are linked to `e`;
+    // the rest of the timeline plays on. Returns how many were killed.
+    virtual int KillNested(const Entity*, bool) { return 0; }
 
     const Entity* target = nullptr;
     const Entity* link = nullptr;
@@ -97,6 +100,7 @@ protected:
     void RestartLoop() override;
     bool ReferencesTarget(const Entity* e) const override;
     bool ReferencesDestroyed() const override;
+    int KillNested(const Entity* e, bool complete) override;
 
 private:
     // `span`: the nested tween's delay plus all its loops. Kept sorted by `at`, ties in the
@@ -130,10 +134,14 @@ Tween* ColorTo(Graphic& g, Color to, float duration);
 Tween* ColorTo(SpriteRenderer& s, Color to, float duration);
 // Shakes the value towards start + punch and back, ending exactly at the start.
 Tween* PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
-Tween* PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
+// With `snapping` the position moves in whole units only.
+Tween* PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1,
+                     bool snapping = false);
 // A float from `from` to `to`, handed to `setter` each step; linked to `link` when given.
 Tween* To(float from, float to, float duration, std::function<void(float)> setter, const Entity* link = nullptr);
 Tween* DelayedCall(float seconds, std::function<void()> action, const Entity* link = nullptr);
 Sequence* NewSequence();
+// Kills every tween that targets or is linked to `target`, also those nested in sequences;
+// returns how many. With `complete` each is first played to its end.
 int Kill(const Entity* target, bool complete = false);
 }

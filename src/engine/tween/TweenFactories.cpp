@@ -166,9 +166,12 @@ Tween* PunchScale(Transform& t, Vector3 punch, float duration, int vibrato, floa
                  vibrato, elasticity);
 }
 
-Tween* PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(t, duration, [&t] { return t.localPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); }, punch,
-                 vibrato, elasticity);
+Tween* PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity, bool snapping) {
+    auto set = [&t, snapping](Vector3 p) {
+        if (snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
+        t.SetLocalPosition(p);
+    };
+    return Punch(t, duration, [&t] { return t.localPosition(); }, set, punch, vibrato, elasticity);
 }
 
 Tween* To(float from, float to, float duration, std::function<void(float)> setter, const Entity* link) {

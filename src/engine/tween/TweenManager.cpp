@@ -70,7 +70,11 @@ int TweenManager::Kill(const Entity* target, bool complete) {
         const std::size_t count = list->size();
         for (std::size_t i = 0; i < count; ++i) {
             Tween* t = (*list)[i].get();
-            if (!t || t->killed || (t->target != target && t->link != target)) continue;
+            if (!t || t->killed) continue;
+            if (t->target != target && t->link != target) {
+                killedCount += t->KillNested(target, complete);
+                continue;
+            }
             t->Kill(complete);
             ++killedCount;
         }

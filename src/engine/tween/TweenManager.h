@@ -17,7 +17,8 @@ public:
     // Kills, without completing, every tween that targets or is linked to `target`, and every
     // sequence holding such a tween. Called when an entity is destroyed.
     void KillTarget(const Entity* target);
-    // Kills every tween and completes it first when `complete` is set.
+    // Kills every tween that targets or is linked to `target`, nested ones included (their
+    // sequences play on without them); completes each first when `complete` is set.
     int Kill(const Entity* target, bool complete);
     void KillAll();
     std::size_t ActiveCount() const;

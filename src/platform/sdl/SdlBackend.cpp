@@ -4,13 +4,18 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/ShownFrame.h"
 #include "platform/Log.h"
+#include "platform/OpenUrl.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlWindowManners.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
 #include <thread>
 #include <utility>
 
@@ -18,12 +23,18 @@ struct SdlBackend::State {
     bool headless = true;
     bool sdlUp = false, ttfUp = false;
     SDL_Window* window = nullptr;
+    std::unique_ptr<SdlWindowManners> manners;
     SDL_Surface* surface = nullptr;        // headless target
     SDL_Renderer* renderer = nullptr;
     SdlFonts fonts;
     std::unique_ptr<SdlDrawer> drawer;
     std::unique_ptr<SdlAudio> audio;
     RenderList list;
+    ShownFrame shown;          // what the window shows now
+    bool redraw = true;        // the next Render draws whatever the list holds
+    uint64_t presents = 0;
+    bool input = false;        // the last pump saw something to handle at once
+    double refreshInterval = 0;   // 0: not asked yet
 
     // Screenshots of a windowed game are drawn again, by the same drawer code, onto a
     // software surface: a window's back buffer cannot be read after it was shown.
@@ -37,6 +48,10 @@ struct SdlBackend::State {
     bool paused = false;
     int drawW = 0, drawH = 0;
 };
+
+namespace {
+constexpr int UnknownRefreshHz = 60;
+}
 
 SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() { Shutdown(); }
@@ -72,12 +87,29 @@ bool SdlBackend::Init(const SdlOptions& options) {
         displayUp = OpenDisplay(options, error);
     }
     if (!displayUp) return Fail(error);
+    if (state->window) SdlWindowManners::SetIcon(state->window);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
 
     state->drawer = std::make_unique<SdlDrawer>(state->renderer, state->fonts);
-    if (!options.headless) state->audio = SdlAudio::Open(std::move(clips));
+    if (!options.headless) {
+        state->audio = SdlAudio::Open(std::move(clips));
+        InstallUrlOpener();
+    }
     return true;
+}
+
+// With a window, links open in the default browser; headless runs only log them.
+void SdlBackend::InstallUrlOpener() {
+    OpenUrl::SetHandler([](const std::string& url) {
+        const std::string link = OpenUrl::ForDesktop(url);
+        if (link.empty()) {
+            Log::Warning("Open URL: not a web link, not opened: " + url);
+            return;
+        }
+        Log::Info("Open URL: " + link);
+        if (SDL_OpenURL(link.c_str()) != 0) Log::Warning(std::string("Open URL failed: ") + SDL_GetError());
+    });
 }
 
 bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
@@ -91,6 +123,8 @@ bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
         state->sdlUp = true;
         return InitHeadless(options, error);
     }
+    // On Wayland the compositor matches the window to its menu entry by this id.
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "net.tessavoy.tessavoy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL_Init: ") + SDL_GetError();
         return false;
@@ -117,13 +151,17 @@ bool SdlBackend::InitHeadless(const SdlOptions& o, std::string& error) {
 }
 
 bool SdlBackend::InitWindow(const SdlOptions& o, std::string& error) {
-    state->window = SDL_CreateWindow("Tessavoy", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    state->manners = std::make_unique<SdlWindowManners>(o.placementFile, o.width, o.height, o.sizeGiven);
+    const OpenPlacement at = state->manners->Plan();
+    state->window = SDL_CreateWindow("Tessavoy", at.centred ? SDL_WINDOWPOS_CENTERED : at.x,
+                                     at.centred ? SDL_WINDOWPOS_CENTERED : at.y, at.width, at.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | state->manners->CreateFlags());
     if (!state->window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(state->window, 180, 320);
+    state->manners->Opened(state->window);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     state->renderer = SDL_CreateRenderer(state->window, -1, flags);
     if (!state->renderer) {
@@ -156,8 +194,10 @@ void SdlBackend::Shutdown() {
     state->drawer.reset();
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->surface) SDL_FreeSurface(state->surface);
+    if (state->manners) state->manners->Closing(state->window);
     if (state->window) SDL_DestroyWindow(state->window);
     const bool ttfUp = state->ttfUp, sdlUp = state->sdlUp;
+    if (!state->headless) OpenUrl::SetHandler(nullptr);   // back to logging once SDL is gone
     state.reset();   // closes the fonts while TTF is still up
     if (ttfUp) TTF_Quit();
     if (sdlUp) SDL_Quit();
@@ -194,15 +234,20 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     State& s = *state;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (s.manners && s.manners->Handle(ev, s.window)) continue;
         switch (ev.type) {
         case SDL_QUIT: return PumpResult::Quit;
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
                 Input::QueuePress(PointerPosition(s.window, s.drawW, s.drawH, ev.button.x, ev.button.y));
+                s.input = true;
+            }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
                 Input::QueueRelease(PointerPosition(s.window, s.drawW, s.drawH, ev.button.x, ev.button.y));
+                s.input = true;
+            }
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which != SDL_TOUCH_MOUSEID)
@@ -213,6 +258,7 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
                 s.fingerDown = true;
                 s.finger = ev.tfinger.fingerId;
                 Input::QueuePress(FingerPosition(s.drawW, s.drawH, ev.tfinger.x, ev.tfinger.y));
+                s.input = true;
             }
             break;
         case SDL_FINGERMOTION:
@@ -223,29 +269,20 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
             if (s.fingerDown && ev.tfinger.fingerId == s.finger) {
                 s.fingerDown = false;
                 Input::QueueRelease(FingerPosition(s.drawW, s.drawH, ev.tfinger.x, ev.tfinger.y));
+                s.input = true;
             }
             break;
         case SDL_KEYDOWN:
-            if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)) Input::QueueBack();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (ev.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                if (!s.paused) engine.SendApplicationPause(true);
-                s.paused = true;
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                if (s.paused) engine.SendApplicationPause(false);
-                s.paused = false;
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED:
-                UpdateScreenSize();
-                break;
-            default: break;
+            if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)) {
+                Input::QueueBack();
+                s.input = true;
             }
+            break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(engine, ev.window.event); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            s.redraw = true;
+            s.input = true;
             break;
         default: break;
         }
@@ -253,12 +290,93 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     return PumpResult::Continue;
 }
 
-void SdlBackend::Render(Engine& engine) {
-    if (!state || !state->drawer) return;
-    state->lastEngine = &engine;
-    state->list.Build(engine);
-    state->drawer->Draw(state->list.Commands());
-    if (state->window) SDL_RenderPresent(state->renderer);
+void SdlBackend::HandleWindowEvent(Engine& engine, unsigned char event) {
+    State& s = *state;
+    switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (!s.paused) engine.SendApplicationPause(true);
+        s.paused = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (s.paused) engine.SendApplicationPause(false);
+        s.paused = false;
+        s.redraw = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        UpdateScreenSize();
+        s.redraw = true;
+        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        s.refreshInterval = 0;   // asked again: the new display may refresh at another rate
+        s.redraw = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+        s.redraw = true;
+        break;
+    default: return;   // moves, the pointer entering and leaving: nothing to show or handle
+    }
+    s.input = true;
+}
+
+bool SdlBackend::Render(Engine& engine) {
+    if (!state || !state->drawer) return false;
+    State& s = *state;
+    s.lastEngine = &engine;
+    s.list.Build(engine);
+    const auto& commands = s.list.Commands();
+    if (!s.redraw && s.shown.Matches(commands)) return false;
+    s.drawer->Draw(commands);
+    if (s.window) SDL_RenderPresent(s.renderer);
+    s.shown.Keep(commands);
+    s.redraw = false;
+    ++s.presents;
+    return true;
+}
+
+void SdlBackend::RequestRedraw() {
+    if (state) state->redraw = true;
+}
+
+uint64_t SdlBackend::PresentCount() const { return state ? state->presents : 0; }
+
+double SdlBackend::Now() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+void SdlBackend::WaitForEvent(double seconds) {
+    const int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+    if (state && state->sdlUp) SDL_WaitEventTimeout(nullptr, ms);
+    else SDL_Delay(static_cast<Uint32>(ms));
+}
+
+FrameHost::Pumped SdlBackend::Pump(Engine& engine) {
+    if (PumpEvents(engine) == PumpResult::Quit) return Pumped::Quit;
+    if (!state || !state->input) return Pumped::Nothing;
+    state->input = false;
+    return Pumped::Input;
+}
+
+bool SdlBackend::InBackground() const { return state && state->paused; }
+
+double SdlBackend::RefreshInterval() {
+    if (!state) return 1.0 / UnknownRefreshHz;
+    if (state->refreshInterval > 0) return state->refreshInterval;
+    int hz = 0;
+    SDL_DisplayMode mode;
+    const int display = state->window ? SDL_GetWindowDisplayIndex(state->window) : 0;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) hz = UnknownRefreshHz;
+    Log::Info("Frames paced to " + std::to_string(hz) + " Hz");
+    state->refreshInterval = 1.0 / hz;
+    return state->refreshInterval;
 }
 
 bool SdlBackend::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {

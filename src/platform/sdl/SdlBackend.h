@@ -2,6 +2,7 @@
 // audio mixer and the event pump. Nothing outside this folder and app/ sees SDL.
 #pragma once
 #include "platform/sdl/SdlOptions.h"
+#include "platform/sdl/WindowLoop.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,10 +11,10 @@
 class AudioDevice;
 class Engine;
 
-class SdlBackend {
+class SdlBackend : public FrameHost {
 public:
     SdlBackend();
-    ~SdlBackend();
+    ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -27,8 +28,22 @@ public:
     // Feeds pointer, back key, pause/resume and resize to the engine.
     PumpResult PumpEvents(Engine& engine);
 
-    // Draws the engine's scene and shows it.
-    void Render(Engine& engine);
+    // Draws the engine's scene and shows it, unless its draw list is the one last shown and
+    // nothing asked for a redraw. True when it drew.
+    bool Render(Engine& engine) override;
+    // The next Render draws and presents whatever the list holds: for anything that changes
+    // the window's pixels behind the engine's back (fullscreen, a new size, a lost back buffer).
+    // Exposure, resizing, focus changes and a renderer reset ask for it themselves.
+    void RequestRedraw();
+    // Frames drawn and presented so far.
+    uint64_t PresentCount() const;
+
+    // The frame loop's view of the window (WindowLoop).
+    double Now() override;
+    void WaitForEvent(double seconds) override;
+    Pumped Pump(Engine& engine) override;
+    bool InBackground() const override;
+    double RefreshInterval() override;
     // The last rendered frame, as 0xAARRGGBB pixels, rows top to bottom.
     bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
     bool SaveScreenshot(const std::string& pngPath);
@@ -40,9 +55,11 @@ public:
 private:
     struct State;
     bool OpenDisplay(const SdlOptions& options, std::string& error);
+    static void InstallUrlOpener();
     bool InitHeadless(const SdlOptions& options, std::string& error);
     bool InitWindow(const SdlOptions& options, std::string& error);
     void UpdateScreenSize();
+    void HandleWindowEvent(Engine& engine, unsigned char event);
     bool Fail(const std::string& what);
 
     std::unique_ptr<State> state;

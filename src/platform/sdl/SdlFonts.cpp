@@ -2,6 +2,7 @@
 #include "assets/art/ArtNames.h"
 #include "engine/render/Sprite.h"
 #include "platform/Log.h"
+#include "platform/sdl/AssetDir.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -37,26 +38,12 @@ void SdlFonts::CloseAll() {
     open.clear();
 }
 
-std::string SdlFonts::FindAssetDir() {
-    std::vector<std::filesystem::path> candidates;
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path dir(base);
-        SDL_free(base);
-        for (const char* rel : {"../assets", "assets", "../../assets"}) candidates.push_back(dir / rel);
-    }
-#ifdef TESSAVOY_ASSET_DIR
-    candidates.emplace_back(TESSAVOY_ASSET_DIR);
-#endif
-    std::error_code ec;
-    for (const auto& c : candidates)
-        if (std::filesystem::exists(c / RegularFile, ec)) return c.lexically_normal().string();
-    return {};
-}
-
 bool SdlFonts::Load(std::string& error) {
-    const std::string dir = FindAssetDir();
+    std::string tried;
+    const std::string dir = AssetDir::Find(RegularFile, &tried).string();
     if (dir.empty()) {
-        error = std::string("font ") + RegularFile + " not found in an assets folder beside the program";
+        error = std::string("font ") + RegularFile + " not found (looked in " + tried + "; set " +
+                AssetDir::EnvOverride + " to the folder that holds it)";
         return false;
     }
     const std::filesystem::path base(dir);

@@ -1,4 +1,4 @@
-// The game's font (DejaVu Sans, regular and bold) at any pixel size, found beside the program,
+// The game's font (DejaVu Sans, regular and bold) at any pixel size, found in the assets folder,
 // and the digit sprites drawn from it.
 #pragma once
 #include <map>
@@ -21,9 +21,6 @@ public:
     TTF_Font* Get(bool bold, int pixels);
     // Replaces the digit sprites' placeholder pictures with glyphs of the bold font.
     void MakeDigitSprites();
-
-    // The assets folder: beside or above the program, else the source tree's.
-    static std::string FindAssetDir();
 
 private:
     void CloseAll();

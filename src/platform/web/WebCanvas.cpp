@@ -79,9 +79,10 @@ void WebCanvas::Pack(const DrawCommand& c) {
     f[43] = AlignCode(c.align);
 }
 
-void WebCanvas::Render(const Engine& engine) {
+bool WebCanvas::Render(const Engine& engine) {
     list.Build(engine);
     const auto& commands = list.Commands();
+    if (shown.Matches(commands)) return false;
     packed.clear();
     packed.reserve(commands.size() * Stride);
     for (const DrawCommand& c : commands) {
@@ -89,6 +90,8 @@ void WebCanvas::Render(const Engine& engine) {
         Pack(c);
     }
     tv_canvas_draw(packed.data(), LastCommandCount(), Stride);
+    shown.Keep(commands);
+    return true;
 }
 
 void WebCanvas::MakeDigitSprites() {

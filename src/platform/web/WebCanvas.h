@@ -3,6 +3,7 @@
 // single call; sprite pictures and texts cross over once, when they first appear or change.
 #pragma once
 #include "engine/render/RenderList.h"
+#include "engine/render/ShownFrame.h"
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,7 +17,11 @@ public:
     // Floats per packed command; js/canvas.js reads the same layout.
     static constexpr int Stride = 44;
 
-    void Render(const Engine& engine);
+    // Draws the engine's frame, unless its list is the one last drawn and no redraw was asked
+    // for; true when it drew.
+    bool Render(const Engine& engine);
+    // The next Render draws whatever the list holds (the canvas was resized or its font came).
+    void RequestRedraw() { shown.Forget(); }
     // Replaces the digit sprites' placeholders with glyphs of the game's font, drawn by the
     // canvas; again whenever the font arrives late.
     static void MakeDigitSprites();
@@ -32,6 +37,7 @@ private:
     void Pack(const DrawCommand& c);
 
     RenderList list;
+    ShownFrame shown;
     std::vector<float> packed;
     std::unordered_map<const Sprite*, Uploaded> sprites;
     std::unordered_map<std::string, int> texts;

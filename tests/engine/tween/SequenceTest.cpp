@@ -202,3 +202,42 @@ TEST_F(SequenceTest, APlayingSequenceOrAPlayingTweenCannotBeAddedTo) {
     Step(60);
     EXPECT_EQ(fired, (std::vector<Fired>{{"other sequence", 2}, {"loose", 12}, {"sequence", 30}, {"late tween", 61}}));
 }
+
+// A grow nested in a delayed sequence, as a dialog's opening builds it: killing the dialog's
+// tweens must stop the grow too, or a second opening fights the first one's grow.
+TEST_F(SequenceTest, KillingATargetReachesTweensNestedAtAnyDepthAndTheRestPlaysOn) {
+    Entity* dialog = Entity::Create("dialog");
+    Entity* other = Entity::Create("other");
+    dialog->transform().SetLocalScale({0, 0, 0});
+    Sequence* grow = tw::NewSequence();
+    grow->Append(tw::Scale(dialog->transform(), 1.1f, 0.4f))->Append(tw::Scale(dialog->transform(), 1, 0.2f));
+    tw::NewSequence()
+        ->AppendInterval(0.2f)
+        ->Append(grow)
+        ->Join(tw::LocalMove(other->transform(), {6, 0, 0}, 0.6f))
+        ->AppendCallback(Record("outer end"));
+    Step(24);   // 0.2 s into the grow
+    const float grown = dialog->transform().localScale().x;
+    ASSERT_GT(grown, 0);
+
+    EXPECT_EQ(tw::Kill(dialog), 2) << "both scales of the nested grow";
+    dialog->transform().SetLocalScale({0, 0, 0});
+    Step(60);
+    EXPECT_EQ(dialog->transform().localScale().x, 0) << "nothing of the killed grow plays on";
+    EXPECT_EQ(other->transform().localPosition().x, 6) << "the rest of the timeline is untouched";
+    EXPECT_EQ(CountOf("outer end"), 1);
+    EXPECT_EQ(tw::Kill(dialog), 0);
+}
+
+TEST_F(SequenceTest, KillingANestedTargetWithCompleteLeavesItAtItsEnd) {
+    Entity* e = Entity::Create("e");
+    Tween* move = tw::LocalMove(e->transform(), {4, 0, 0}, 1)->OnComplete(Record("move"));
+    tw::NewSequence()->AppendInterval(0.5f)->Append(move)->AppendCallback(Record("after"));
+    Step(6);
+    EXPECT_EQ(tw::Kill(e, true), 1);
+    EXPECT_EQ(e->transform().localPosition().x, 4);
+    EXPECT_EQ(CountOf("move"), 1);
+    Step(120);
+    EXPECT_EQ(CountOf("move"), 1);
+    EXPECT_EQ(CountOf("after"), 1);
+}

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include <algorithm>
+#include <cmath>
 
 namespace {
 class TweenTest : public TweenFixture {};
@@ -217,6 +218,29 @@ TEST_F(TweenTest, PunchSwingsAroundItsStartAndSettlesExactlyOnIt) {
         EXPECT_TRUE(done);
         EXPECT_EQ(e->transform().localScale(), start);
     }
+}
+
+TEST_F(TweenTest, ASnappingPunchMovesInWholeUnitsOnly) {
+    Entity* snapped = Entity::Create("snapped");
+    Entity* smooth = Entity::Create("smooth");
+    snapped->transform().SetLocalPosition({3, 5, 0});
+    smooth->transform().SetLocalPosition({3, 5, 0});
+    tw::PunchPosition(snapped->transform(), {0, 10, 0}, 1, 1, 2, true);
+    tw::PunchPosition(smooth->transform(), {0, 10, 0}, 1, 1, 2);
+    bool smoothWasBetween = false;
+    float highest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        const Vector3 p = snapped->transform().localPosition();
+        EXPECT_EQ(p.y, std::round(p.y)) << "frame " << i;
+        EXPECT_EQ(p.x, 3);
+        highest = std::max(highest, p.y);
+        const float y = smooth->transform().localPosition().y;
+        smoothWasBetween = smoothWasBetween || y != std::round(y);
+    }
+    EXPECT_TRUE(smoothWasBetween) << "without snapping the punch passes between units";
+    EXPECT_GT(highest, 8) << "the snapped punch still rises";
+    EXPECT_EQ(snapped->transform().localPosition().y, 5) << "and settles on its start";
 }
 
 TEST_F(TweenTest, AnEndlessPunchIsBackOnItsStartAtEveryLoopEnd) {

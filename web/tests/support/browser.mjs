@@ -115,3 +115,33 @@ export async function storedRecord(page) {
   const text = JSON.parse(raw);
   return text === '' ? null : JSON.parse(text);
 }
+
+// The share of wall time the page's main thread spent on tasks over `ms`, by Chromium's own
+// accounting (Performance.getMetrics: TaskDuration against Timestamp, both in seconds).
+export async function mainThreadShare(page, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+  const read = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const get = (name) => metrics.find((m) => m.name === name).value;
+    return { busy: get('TaskDuration'), at: get('Timestamp') };
+  };
+  const before = await read();
+  await new Promise((done) => setTimeout(done, ms));
+  const after = await read();
+  await cdp.detach();
+  return (after.busy - before.busy) / (after.at - before.at);
+}
+
+// Opens the game, closes the first play's tutorial and waits for the board to settle.
+export async function settledBoard(page, url) {
+  await page.goto(url);
+  await waitForBoard(page);
+  const close = await page.evaluate(() => window.tessavoy.element('TutorialCloseButton'));
+  if (close && close.active) {
+    await touchTap(page, close);
+    await page.waitForFunction(() => !window.tessavoy.element('TutorialCloseButton').active);
+  }
+  // The tutorial's fade and the blocks' fall are over well within this.
+  await page.waitForTimeout(1500);
+}
