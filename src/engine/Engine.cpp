@@ -60,17 +60,19 @@ void Engine::Step(float dt, float realDt) {
 void Engine::ApplyInput() {
     pointer.down = pointer.up = pointer.back = false;
     bool transitioned = false;
-    while (!inputQueue.empty()) {
-        const InputEvent ev = inputQueue.front();
-        if (ev.kind == InputEvent::Move) { pointer.position = ev.pos; inputQueue.pop_front(); continue; }
-        if (ev.kind == InputEvent::Back) { pointer.back = true; inputQueue.pop_front(); continue; }
+    std::size_t used = 0;
+    for (; used < inputQueue.size(); ++used) {
+        const InputEvent ev = inputQueue[used];
+        if (ev.kind == InputEvent::Move) { pointer.position = ev.pos; continue; }
+        if (ev.kind == InputEvent::Back) { pointer.back = true; continue; }
         if (transitioned) break;   // one press or release per frame
         transitioned = true;
         pointer.position = ev.pos;
         if (ev.kind == InputEvent::Press && !pointer.held) { pointer.held = true; pointer.down = true; }
         if (ev.kind == InputEvent::Release && pointer.held) { pointer.held = false; pointer.up = true; }
-        inputQueue.pop_front();
     }
+    // What this frame took goes; the queue keeps its room for the next events.
+    inputQueue.erase(inputQueue.begin(), inputQueue.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void Engine::NotifyScreenResize() {

@@ -8,7 +8,6 @@
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,7 +80,7 @@ public:
         bool held = false, down = false, up = false, back = false;
     } pointer;
     struct InputEvent { enum Kind { Move, Press, Release, Back } kind; Vector2 pos; };
-    std::deque<InputEvent> inputQueue;
+    std::vector<InputEvent> inputQueue;   // oldest first; kept, not freed, between frames
 
     int screenWidth = 540, screenHeight = 960;
     int notifiedWidth = 0, notifiedHeight = 0;   // the size components last heard of

@@ -50,7 +50,7 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
     return v;
 }
 
-// ?name=number in the URL overrides a setting, as --name does on the desktop.
+// ?name=number in the URL overrides an ad setting, as --name does on the desktop.
 void OverrideNumber(const char* name, float& target) {
     const auto text = WebPage::QueryParam(name);
     if (!text) return;
@@ -84,7 +84,8 @@ void WebApp::LoadSettings() {
             s = Settings::Load(SettingsFile);
         }
     }
-    if (auto endpoint = WebPage::QueryParam("telemetry-endpoint")) s.telemetryEndpoint = *endpoint;
+    // The telemetry endpoint comes from settings.json only: a link to the page must not be able
+    // to send the player's id and scores elsewhere.
     OverrideNumber("ads-load-seconds", s.ads.loadSeconds);
     OverrideNumber("ads-fill-rate", s.ads.fillRate);
     OverrideNumber("ads-video-seconds", s.ads.videoSeconds);
