@@ -18,6 +18,8 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePrefs.h"
+#include "platform/SystemLanguage.h"
+#include "platform/Translation.h"
 #include "profile/Statistics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/WindowLoop.h"
@@ -81,6 +83,18 @@ int PrintStatistics(const std::filesystem::path& dataDir) {
     else Prefs::Install(std::make_unique<MemoryPrefs>());
     std::printf("%s\n", Statistics::ToJson(Statistics::Get()).c_str());
     return 0;
+}
+
+// The texts' language: --language, else the system's; English when no catalogue serves it.
+void ChooseLanguage(const Options& o) {
+    if (o.language.empty()) {
+        Translation::Use(Translation::Choose(SystemLanguage::PreferredLocales()));
+        return;
+    }
+    const std::string code = Translation::Choose({o.language});
+    if (code == Translation::English && o.language.rfind("en", 0) != 0)
+        Log::Warning("No translation for language " + o.language + "; the texts stay in English");
+    Translation::Use(code);
 }
 
 struct RunResult { int status = 0; };
@@ -175,6 +189,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     if (o.stats) return PrintStatistics(dataDir);
+    ChooseLanguage(o);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());

@@ -144,6 +144,22 @@ Entity* Engine::Find(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+Entity* FindActiveIn(Entity* e, const std::string& name) {
+    if (!e->activeInHierarchy() || e->IsDestroyed()) return nullptr;
+    if (e->name == name) return e;
+    for (std::size_t i = 0; i < e->childCount(); ++i)
+        if (Entity* found = FindActiveIn(e->GetChild(i), name)) return found;
+    return nullptr;
+}
+} // namespace
+
+Entity* Engine::FindActive(const std::string& name) const {
+    for (auto& r : roots)
+        if (Entity* e = FindActiveIn(r.get(), name)) return e;
+    return Find(name);
+}
+
 // ---- components ------------------------------------------------------------------------
 
 void Engine::Register(Component* c) {

@@ -63,7 +63,9 @@ public:
     void PlayDelayed(std::string clip, float volume, float delay);
 
     const std::vector<std::unique_ptr<Entity>>& Roots() const { return roots; }
-    Entity* Find(const std::string& name) const;   // first entity of that name, depth first
+    Entity* Find(const std::string& name) const;
+    // Find, but an entity active in the hierarchy wins over inactive ones of the same name.
+    Entity* FindActive(const std::string& name) const;   // first entity of that name, depth first
     TweenManager& Tweens() { return *tweens; }
     Scheduler& Tasks() { return scheduler; }
     EventSystem& UIEvents() { return *uiEvents; }

@@ -9,6 +9,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Translation.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebHttp.h"
 #include "platform/web/WebPage.h"
@@ -96,6 +97,9 @@ WebApp::WebApp() {
     Instance = this;
     Log::SetSink(&log);
     LoadSettings();
+    // ?lang= first, else the browser's languages; English when no catalogue serves them.
+    const auto lang = WebPage::QueryParam("lang");
+    Translation::Use(Translation::Choose(lang ? std::vector<std::string>{*lang} : WebPage::Languages()));
 
     const auto seedText = WebPage::QueryParam("seed");
     const auto seed = seedText ? ParseSeed(*seedText) : std::nullopt;
