@@ -1,6 +1,7 @@
 // Whole autoplayed games headless: frames and games per second on one core, and the heap
 // allocations per move once the pools and tween storage have warmed up.
 #include "board/BattleCtrl.h"
+#include "board/GameSate.h"
 #include "driver/AutoPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -69,28 +70,43 @@ void BM_AutoplayFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayFrames)->Iterations(200000)->Unit(benchmark::kMicrosecond);
 
-// Counts heap allocations over 1000 moves after a warm-up of 200 moves. A move is counted from
-// the frame the bot presses until the board waits for input again.
+// A frame belongs to a move when, before or after it, a chain is being drawn or the board is
+// processing one: from the frame the bot presses until the board waits for input again, or
+// until a board without moves turns to its game-over path.
+bool InMove() {
+    const BattleCtrl* b = BattleCtrl::Instance;
+    if (!b) return false;
+    const GameSate state = b->GetGameState();
+    return state == GameSate::ProcessingInput || (state == GameSate::WaittingInput && !b->GetConnectedBlocks().empty());
+}
+
+// Heap allocations over 1000 moves after a warm-up of 200 moves. `allocs_per_move` counts the
+// frames of the moves themselves; `allocs_per_move_all_frames` every frame but those that load a
+// new game scene, so game overs, their menus, restarts and the bot's own lines are in it too.
 void BM_AllocationsPerMove(benchmark::State& state) {
     for (auto _ : state) {
         Game g(2);
         auto moves = [&] { return BattleCtrl::Instance ? BattleCtrl::Instance->GetMoveCount() : 0; };
         int done = 0, last = moves();
-        uint64_t counted = 0;
+        uint64_t inMoves = 0, allFrames = 0;
         const int warmup = 200, measured = 1000;
         while (done < warmup + measured) {
+            const bool moving = InMove();
             const uint64_t before = allocations.load();
             const uint64_t loads = g.engine->SceneLoadCount();
             g.Frame();
             const uint64_t used = allocations.load() - before;
             const int now = moves();
-            // A restart builds a new game scene: that is start-up, not a move.
             const bool sceneLoad = g.engine->SceneLoadCount() != loads;
-            if (!sceneLoad && done >= warmup) counted += used;
+            if (done >= warmup && !sceneLoad) {
+                allFrames += used;
+                if (moving || InMove()) inMoves += used;
+            }
             if (now > last) done += now - last;
             last = now;
         }
-        state.counters["allocs_per_move"] = static_cast<double>(counted) / measured;
+        state.counters["allocs_per_move"] = static_cast<double>(inMoves) / measured;
+        state.counters["allocs_per_move_all_frames"] = static_cast<double>(allFrames) / measured;
     }
 }
 BENCHMARK(BM_AllocationsPerMove)->Iterations(1)->Unit(benchmark::kMillisecond);

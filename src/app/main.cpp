@@ -18,16 +18,20 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePrefs.h"
+#include "platform/SystemLanguage.h"
+#include "platform/Translation.h"
 #include "profile/Statistics.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/BattleScene.h"
-#include "services/GameCtrl.h"
+#include "services/FirebaseUtil.h"
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -36,9 +40,20 @@
 namespace {
 constexpr float FixedStep = 1.0f / 60;
 
+// Real time from the end of the last frame within which the exit saves the game, closes the
+// window and waits for a score report in flight; what is left after it is a few milliseconds.
+constexpr float ExitFlushSeconds = 2.0f;
+
 std::atomic<bool> interrupted{false};
 const auto processStart = std::chrono::steady_clock::now();
-void OnSignal(int) { interrupted = true; }
+// The first signal asks for a clean exit (save, then leave); a second one ends the process at
+// once, as if nothing caught it.
+void OnSignal(int sig) {
+    if (interrupted.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 
 Settings LoadSettings(const Options& o, const std::filesystem::path& dataDir) {
     Settings s = Settings::Load(dataDir / "settings.json");
@@ -68,6 +83,18 @@ int PrintStatistics(const std::filesystem::path& dataDir) {
     else Prefs::Install(std::make_unique<MemoryPrefs>());
     std::printf("%s\n", Statistics::ToJson(Statistics::Get()).c_str());
     return 0;
+}
+
+// The texts' language: --language, else the system's; English when no catalogue serves it.
+void ChooseLanguage(const Options& o) {
+    if (o.language.empty()) {
+        Translation::Use(Translation::Choose(SystemLanguage::PreferredLocales()));
+        return;
+    }
+    const std::string code = Translation::Choose({o.language});
+    if (code == Translation::English && o.language.rfind("en", 0) != 0)
+        Log::Warning("No translation for language " + o.language + "; the texts stay in English");
+    Translation::Use(code);
 }
 
 struct RunResult { int status = 0; };
@@ -100,8 +127,16 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
     std::optional<WindowLoop> window;
     if (windowed) window.emplace(*backend);
     uint64_t frames = 0;
+    bool soundStarted = false;
     while (true) {
         if (interrupted) break;
+        // Sound starts once the first frame is up: a window shows sooner than a sound device
+        // answers. Until then the game plays into the silent device.
+        if (windowed && !soundStarted && backend->PresentCount() > 0) {
+            soundStarted = true;
+            backend->OpenAudio();
+            if (AudioDevice* mixer = backend->Audio()) AudioDevice::Install(mixer);
+        }
         WindowLoop::Step step{FixedStep, FixedStep};
         if (window) {
             const auto next = window->Next(engine);
@@ -154,6 +189,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     if (o.stats) return PrintStatistics(dataDir);
+    ChooseLanguage(o);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::Error("cannot create data directory " + dataDir.string() + ": " + ec.message());
@@ -172,7 +208,10 @@ int main(int argc, char** argv) {
     measured.trace = settledTrace.get();
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
-    Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
+    // The store opens (and on a first start creates its file) while the display comes up; the
+    // scenes are the first to read it.
+    std::future<std::unique_ptr<PrefsStore>> prefsOpening =
+        std::async(std::launch::async, [path = dataDir / "prefs.sqlite"] { return SqlitePrefs::OpenOrMemory(path); });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -198,7 +237,7 @@ int main(int argc, char** argv) {
         }
     }
     SilentAudio silent;
-    AudioDevice::Install(backend && backend->Audio() ? backend->Audio() : &silent);
+    AudioDevice::Install(&silent);
 
     std::unique_ptr<Driver> driver = MakeDriver(o, error);
     if (!error.empty()) {
@@ -206,11 +245,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Prefs::Install(prefsOpening.get());
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
     std::optional<FrameStats> frameStats;
     if (measured.http) measured.frames = &frameStats.emplace(engine.SceneLoadCount());
     int status = RunLoop(engine, o, backend.get(), driver.get(), measured);
+    if (interrupted) Log::Info("Stopping: saving the game; a second Ctrl+C quits at once");
     if (frameStats) std::fprintf(stderr, "%s\n", frameStats->Summary().c_str());
 
     if (backend && !o.screenshot.empty()) {
@@ -221,10 +262,13 @@ int main(int argc, char** argv) {
             if (status == 0) status = 1;
         }
     }
-    // Leaving is going to the background: the unfinished game is saved first.
+    // Leaving is going to the background: the unfinished game is saved first. No game frame
+    // runs after this save; the window closes and only the network is waited for.
+    const auto exitStart = std::chrono::steady_clock::now();
     engine.SendApplicationPause(true);
-    GameCtrl::FlushBeforeExit(engine);
     AudioDevice::Install(nullptr);
     if (backend) backend->Shutdown();
+    const float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - exitStart).count();
+    FirebaseUtil::FlushBeforeExit(std::max(ExitFlushSeconds - spent, 0.0f));
     return status;
 }

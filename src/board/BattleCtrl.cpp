@@ -5,6 +5,7 @@
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuPauseCtrl.h"
+#include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "engine/Time.h"
 #include "profile/Statistics.h"
@@ -71,6 +72,11 @@ void BattleCtrl::StorePlayTime() {
 // True when the back key used up this frame step.
 bool BattleCtrl::HandleBackKey() {
     MenuCtrl* menus = MenuCtrl::Instance;
+    // The statistics panel sits over the pause or game-over menu: back closes only the panel.
+    if (menus && menus->menuStatistics && menus->menuStatistics->IsShowing()) {
+        menus->menuStatistics->Hide();
+        return true;
+    }
     if (curGameState != GameSate::GameOver) {
         if (curGameState == GameSate::UsingItem) {
             // A running destroy or undo cannot be called back.

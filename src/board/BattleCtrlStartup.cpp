@@ -23,10 +23,13 @@ constexpr float BoardFrameWorld = 13.79f;    // world units
 constexpr float BarGap = 100.0f;
 constexpr float PreviewTopMargin = -58.0f;
 constexpr float PreviewDrop = 25.0f;
+constexpr std::size_t UndoHistoryReserve = 128;
 
 } // namespace
 
 void BattleCtrl::Start() {
+    // Room for the undo snapshots of a long game up front, rather than regrown during play.
+    prevBoardDataList.reserve(UndoHistoryReserve);
     GenPreviewBlock();
     if (CanRestoreSavedGameData()) RestoreSavedGameData();
     else GenBoard();

@@ -3,10 +3,12 @@
 #include "platform/Random.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,10 +64,17 @@ bool BoardRules::IsGameOver(const ValueGrid& grid) {
 }
 
 bool BoardRules::CanContinue(const ValueGrid& grid) {
-    std::map<int, int> counts;
+    // Numbers seen so far and how often: at most one entry per cell, searched in place.
+    std::array<std::pair<int, int>, BoardConst::RowNum * BoardConst::ColNum> counts{};
+    std::size_t used = 0;
     for (const auto& row : grid)
-        for (const int number : row)
-            if (number != 0 && ++counts[number] >= BoardConst::MinSameNumberToContinue) return true;
+        for (const int number : row) {
+            if (number == 0) continue;
+            std::size_t i = 0;
+            while (i < used && counts[i].first != number) ++i;
+            if (i == used) counts[used++] = {number, 0};
+            if (++counts[i].second >= BoardConst::MinSameNumberToContinue) return true;
+        }
     return false;
 }
 
@@ -99,6 +108,9 @@ ShiftPlan BoardRules::GetShiftPlan(const ValueGrid& grid) {
 void BoardRules::GetShiftPlan(const ValueGrid& grid, ShiftPlan& plan) {
     plan.moves.clear();
     plan.refills.clear();
+    // Never more than one entry per cell: a plan kept from move to move stops allocating.
+    plan.moves.reserve(BoardConst::RowNum * BoardConst::ColNum);
+    plan.refills.reserve(BoardConst::RowNum * BoardConst::ColNum);
     std::array<int, ColNum> emptyInColumn{};
     for (int c = 0; c < ColNum; ++c) {
         int empty = 0;

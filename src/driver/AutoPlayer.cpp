@@ -99,11 +99,15 @@ void AutoPlayer::BeforeFrame() {
         gameStartFrame = Time::frameCount();
         reported = false;
         steps.clear();
+        nextStep = 0;
         idleFrames = 0;
     }
-    if (!steps.empty()) {
-        const Step s = steps.front();
-        steps.pop_front();
+    if (nextStep < steps.size()) {
+        const Step s = steps[nextStep++];
+        if (nextStep == steps.size()) {   // all played: start over, keeping the room
+            steps.clear();
+            nextStep = 0;
+        }
         if (s.kind == Step::Press) Input::QueuePress(s.at);
         else if (s.kind == Step::Move) Input::QueueMove(s.at);
         else Input::QueueRelease(s.at);

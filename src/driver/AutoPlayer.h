@@ -7,7 +7,6 @@
 #include "driver/Driver.h"
 #include "engine/Math.h"
 #include <cstdint>
-#include <deque>
 #include <ostream>
 #include <vector>
 
@@ -30,7 +29,8 @@ private:
 
     int gameBudget;
     std::ostream& out;
-    std::deque<Step> steps;
+    std::vector<Step> steps;   // planned input, played from `nextStep` on
+    std::size_t nextStep = 0;
     std::vector<BlockCoor> chain;
     int gamesEnded = 0;
     uint64_t lastSceneLoad = 0;

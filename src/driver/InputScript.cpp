@@ -127,7 +127,7 @@ bool InputScript::RunCommand(const Command& c) {
         return true;
     }
     case Command::Click: {
-        Entity* e = Engine::Current().Find(c.name);
+        Entity* e = Engine::Current().FindActive(c.name);
         if (!e) { at("no element named " + c.name); return true; }
         if (!e->activeInHierarchy()) { at(c.name + " is not active"); return true; }
         auto* rt = e->GetComponent<RectTransform>();

@@ -60,17 +60,19 @@ void Engine::Step(float dt, float realDt) {
 void Engine::ApplyInput() {
     pointer.down = pointer.up = pointer.back = false;
     bool transitioned = false;
-    while (!inputQueue.empty()) {
-        const InputEvent ev = inputQueue.front();
-        if (ev.kind == InputEvent::Move) { pointer.position = ev.pos; inputQueue.pop_front(); continue; }
-        if (ev.kind == InputEvent::Back) { pointer.back = true; inputQueue.pop_front(); continue; }
+    std::size_t used = 0;
+    for (; used < inputQueue.size(); ++used) {
+        const InputEvent ev = inputQueue[used];
+        if (ev.kind == InputEvent::Move) { pointer.position = ev.pos; continue; }
+        if (ev.kind == InputEvent::Back) { pointer.back = true; continue; }
         if (transitioned) break;   // one press or release per frame
         transitioned = true;
         pointer.position = ev.pos;
         if (ev.kind == InputEvent::Press && !pointer.held) { pointer.held = true; pointer.down = true; }
         if (ev.kind == InputEvent::Release && pointer.held) { pointer.held = false; pointer.up = true; }
-        inputQueue.pop_front();
     }
+    // What this frame took goes; the queue keeps its room for the next events.
+    inputQueue.erase(inputQueue.begin(), inputQueue.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 void Engine::NotifyScreenResize() {
@@ -140,6 +142,22 @@ Entity* Engine::Find(const std::string& name) const {
         if (Entity* e = r->FindChild(name)) return e;
     }
     return nullptr;
+}
+
+namespace {
+Entity* FindActiveIn(Entity* e, const std::string& name) {
+    if (!e->activeInHierarchy() || e->IsDestroyed()) return nullptr;
+    if (e->name == name) return e;
+    for (std::size_t i = 0; i < e->childCount(); ++i)
+        if (Entity* found = FindActiveIn(e->GetChild(i), name)) return found;
+    return nullptr;
+}
+} // namespace
+
+Entity* Engine::FindActive(const std::string& name) const {
+    for (auto& r : roots)
+        if (Entity* e = FindActiveIn(r.get(), name)) return e;
+    return Find(name);
 }
 
 // ---- components ------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,7 +63,9 @@ public:
     void PlayDelayed(std::string clip, float volume, float delay);
 
     const std::vector<std::unique_ptr<Entity>>& Roots() const { return roots; }
-    Entity* Find(const std::string& name) const;   // first entity of that name, depth first
+    Entity* Find(const std::string& name) const;
+    // Find, but an entity active in the hierarchy wins over inactive ones of the same name.
+    Entity* FindActive(const std::string& name) const;   // first entity of that name, depth first
     TweenManager& Tweens() { return *tweens; }
     Scheduler& Tasks() { return scheduler; }
     EventSystem& UIEvents() { return *uiEvents; }
@@ -81,7 +82,7 @@ public:
         bool held = false, down = false, up = false, back = false;
     } pointer;
     struct InputEvent { enum Kind { Move, Press, Release, Back } kind; Vector2 pos; };
-    std::deque<InputEvent> inputQueue;
+    std::vector<InputEvent> inputQueue;   // oldest first; kept, not freed, between frames
 
     int screenWidth = 540, screenHeight = 960;
     int notifiedWidth = 0, notifiedHeight = 0;   // the size components last heard of

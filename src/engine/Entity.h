@@ -31,6 +31,8 @@ public:
     Entity* parent() const { return parentEntity; }
     std::size_t childCount() const { return children.size(); }
     Entity* GetChild(std::size_t i) const { return children[i].get(); }
+    // Room for `count` children, so that attaching up to that many later allocates nothing.
+    void ReserveChildren(std::size_t count) { children.reserve(count); }
     // First descendant (depth first, this entity excluded) with that name, or nullptr.
     Entity* FindChild(const std::string& childName) const;
     bool IsDestroyed() const { return pendingDestroy; }

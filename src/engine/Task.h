@@ -12,6 +12,7 @@
 // references to temporaries.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -33,6 +34,10 @@ public:
         float waitSeconds = 0;
         Handle child{};             // the inner task being awaited
         Handle parent{};            // who awaits this one, when nested
+
+        // Frames come from free lists by size, so a task started on every move costs no heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -9,6 +9,7 @@
 #include "menus/MenuShopCtrl.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Translation.h"
 #include "profile/Statistics.h"
 #include "theme/Theme.h"
 #include "util/MathUtil.h"
@@ -114,8 +115,8 @@ void MenuBattleCtrl::SetItemBtnsActive(bool active) {
 void MenuBattleCtrl::SetStateUsingItem(Item item) {
     if (item == Item::Undo) return;
     switch (item) {
-    case Item::DoubleBlockVal: SetText(guideForItemTxt, std::string(GuideDoubleBlockVal)); break;
-    case Item::DestoryBlock: SetText(guideForItemTxt, std::string(GuideDestoryBlock)); break;
+    case Item::DoubleBlockVal: SetText(guideForItemTxt, Tr(GuideDoubleBlockVal)); break;
+    case Item::DestoryBlock: SetText(guideForItemTxt, Tr(GuideDestoryBlock)); break;
     default: SetText(guideForItemTxt, ""); break;
     }
     SetGroupsForItemLook();
@@ -138,7 +139,7 @@ void MenuBattleCtrl::ToPlayStatus() {
 }
 
 void MenuBattleCtrl::ToGameOverStatus() {
-    SetText(guideForItemTxt, std::string(GuideOutOfMove));
+    SetText(guideForItemTxt, Tr(GuideOutOfMove));
     SetGroupsForItemLook();
     SetItemBtnsActive(false);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "board/Item.h"
 #include "menus/MenuBaseCtrl.h"
+#include "platform/Translation.h"
 #include "profile/Setting.h"
 
 #include <array>
@@ -18,9 +19,9 @@ class Text;
 
 class MenuBattleCtrl : public MenuBaseCtrl {
 public:
-    static constexpr std::string_view GuideDoubleBlockVal = "Tap a block to x2 its value";
-    static constexpr std::string_view GuideDestoryBlock = "Tap a block to remove it";
-    static constexpr std::string_view GuideOutOfMove = "Out of move";
+    static constexpr std::string_view GuideDoubleBlockVal = TrNoop("Tap a block to x2 its value");
+    static constexpr std::string_view GuideDestoryBlock = TrNoop("Tap a block to remove it");
+    static constexpr std::string_view GuideOutOfMove = TrNoop("Out of move");
 
     // Scene references.
     Text* scoreTxt = nullptr;

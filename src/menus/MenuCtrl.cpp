@@ -8,6 +8,7 @@
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuRateCtrl.h"
 #include "menus/MenuShopCtrl.h"
+#include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 
@@ -20,7 +21,7 @@ void MenuCtrl::OnDestroy() {
 }
 
 std::array<MenuBaseCtrl*, MenuCtrl::OverlayCount> MenuCtrl::Overlays() const {
-    return {menuCongrats, menuContinue, menuGameOver, menuPause, menuRate, menuTheme, menuShop, menuTutorial};
+    return {menuCongrats, menuContinue, menuGameOver, menuPause, menuRate, menuTheme, menuShop, menuTutorial, menuStatistics};
 }
 
 void MenuCtrl::Start() {

@@ -14,11 +14,12 @@ class MenuPauseCtrl;
 class MenuRateCtrl;
 class MenuThemeCtrl;
 class MenuShopCtrl;
+class MenuStatisticsCtrl;
 class MenuTutorialCtrl;
 
 class MenuCtrl : public Component {
 public:
-    static constexpr int OverlayCount = 8;
+    static constexpr int OverlayCount = 9;
     static MenuCtrl* Instance;
 
     // Scene references.
@@ -31,12 +32,13 @@ public:
     MenuThemeCtrl* menuTheme = nullptr;
     MenuShopCtrl* menuShop = nullptr;
     MenuTutorialCtrl* menuTutorial = nullptr;
+    MenuStatisticsCtrl* menuStatistics = nullptr;
 
     // No overlay is active in the scene (a fading-out menu still counts as up). The HUD is
     // not asked.
     bool IsNoMenuShowing() const;
     // The overlays in the order they are hidden at start and tested: congratulations,
-    // continue, game over, pause, rate, theme, shop, tutorial. Unset ones are nullptr.
+    // continue, game over, pause, rate, theme, shop, tutorial, statistics. Unset ones are nullptr.
     std::array<MenuBaseCtrl*, OverlayCount> Overlays() const;
 
 protected:

@@ -11,6 +11,7 @@
 #include "menus/MenuCtrl.h"
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuRateCtrl.h"
+#include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "profile/AudioCtrl.h"
 #include "platform/PrefsStore.h"
@@ -186,6 +187,10 @@ void MenuGameOverCtrl::ReturnFromTheme() {
 
 void MenuGameOverCtrl::OnTouchBtnRate() { SocialUtil::Rate(); }
 
+void MenuGameOverCtrl::OnTouchBtnStatistics() {
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuStatistics) MenuCtrl::Instance->menuStatistics->Show();
+}
+
 void MenuGameOverCtrl::OnTouchBtnRestart() {
     if (BattleCtrl::Instance) BattleCtrl::Instance->Restart();
 }
@@ -197,7 +202,8 @@ void MenuGameOverCtrl::Update() {
     // A menu over this one takes the back key for itself.
     for (const MenuBaseCtrl* over : {static_cast<const MenuBaseCtrl*>(menus ? menus->menuRate : nullptr),
                                      static_cast<const MenuBaseCtrl*>(menus ? menus->menuTheme : nullptr),
-                                     static_cast<const MenuBaseCtrl*>(menus ? menus->menuPause : nullptr)})
+                                     static_cast<const MenuBaseCtrl*>(menus ? menus->menuPause : nullptr),
+                                     static_cast<const MenuBaseCtrl*>(menus ? menus->menuStatistics : nullptr)})
         if (over && over->IsShowing()) return;
     BackKey::Use();
     OnTouchBtnRestart();

@@ -39,6 +39,8 @@ public:
     void OnTouchBtnSound();
     void OnTouchBtnTheme();
     void OnTouchBtnRate();
+    // The statistics panel over this menu.
+    void OnTouchBtnStatistics();
     void OnTouchBtnRestart();
     void ShowRewardBtn();
     void HideRewardBtn();

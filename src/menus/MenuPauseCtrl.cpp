@@ -4,6 +4,7 @@
 #include "engine/Entity.h"
 #include "engine/ui/Graphic.h"
 #include "menus/MenuCtrl.h"
+#include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "profile/AudioCtrl.h"
 
@@ -25,6 +26,10 @@ void MenuPauseCtrl::OnClickResume() { Hide(); }
 
 void MenuPauseCtrl::OnClickRestart() {
     if (BattleCtrl::Instance) BattleCtrl::Instance->Restart();
+}
+
+void MenuPauseCtrl::OnClickStatistics() {
+    if (MenuCtrl::Instance && MenuCtrl::Instance->menuStatistics) MenuCtrl::Instance->menuStatistics->Show();
 }
 
 void MenuPauseCtrl::OnClickTutorial() {

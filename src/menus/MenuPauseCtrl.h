@@ -15,6 +15,8 @@ public:
     void OnClickResume();
     void OnClickRestart();
     void OnClickTutorial();
+    // The statistics panel over this menu, which stays up beneath it.
+    void OnClickStatistics();
 
 protected:
     void OnEnable() override;

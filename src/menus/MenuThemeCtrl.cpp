@@ -9,6 +9,7 @@
 #include "menus/MenuShopCtrl.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
+#include "platform/Translation.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
 #include "services/BackKey.h"
@@ -115,7 +116,7 @@ void MenuThemeCtrl::Refresh() {
 void MenuThemeCtrl::PaintSwatch(Swatch& swatch, const Theme& theme, const ThemeCtrl& themes) const {
     if (swatch.face) swatch.face->color = theme.bgColor;
     if (swatch.nameTxt) {
-        swatch.nameTxt->text = theme.displayName;
+        swatch.nameTxt->text = Tr(theme.displayName);
         swatch.nameTxt->color = theme.uiTxtColor;
     }
     const int pairCount = static_cast<int>(theme.blockColors.size());

@@ -22,5 +22,5 @@ void MenuTutorialCtrl::ShowPage(int page) {
         if (pages[i]) pages[i]->SetActive(static_cast<int>(i) == curPage);
     for (std::size_t i = 0; i < pageDots.size(); ++i)
         if (pageDots[i]) pageDots[i]->SetActive(static_cast<int>(i) == curPage);
-    if (nextTxt) nextTxt->text = curPage + 1 == static_cast<int>(pages.size()) ? LastCaption : NextCaption;
+    if (nextTxt) nextTxt->text = Tr(curPage + 1 == static_cast<int>(pages.size()) ? LastCaption : NextCaption);
 }

@@ -3,6 +3,7 @@
 // close control closes it on any page. Each opening starts on the first page.
 #pragma once
 #include "menus/MenuBaseCtrl.h"
+#include "platform/Translation.h"
 
 #include <vector>
 
@@ -16,8 +17,9 @@ public:
     std::vector<Entity*> pageDots;    // one per page: the lit dot of the page shown
     Text* nextTxt = nullptr;          // the next control's caption
 
-    static constexpr const char* NextCaption = "NEXT";
-    static constexpr const char* LastCaption = "PLAY";
+    // In English; shown translated.
+    static constexpr const char* NextCaption = TrNoop("NEXT");
+    static constexpr const char* LastCaption = TrNoop("PLAY");
 
     void OnClickNext();
     void OnClickClose() { Hide(); }

@@ -92,6 +92,9 @@ HttpClient::Id CurlHttp::Start(HttpRequest request) {
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");   // the URL comes from settings: nothing else
     set(CURLOPT_NOSIGNAL, 1L);
+    // A transfer given up or cancelled while its name lookup hangs must not wait for the
+    // resolver thread (a frame would freeze, an exit would hang): the thread is left to end alone.
+    set(CURLOPT_QUICK_EXIT, 1L);
     if (request.method == HttpRequest::Method::Get) {
         set(CURLOPT_HTTPGET, 1L);
     } else {

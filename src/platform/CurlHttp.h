@@ -1,7 +1,8 @@
 // The real HTTP client, over libcurl's multi interface. Frames only ever call
 // curl_multi_perform and curl_multi_info_read, which return at once: name lookup runs on
 // libcurl's threaded resolver (Debian's libcurl4-openssl is built with it), connects and TLS
-// are non-blocking. Certificate checks keep libcurl's defaults (verify peer and host).
+// are non-blocking, and a cancel never waits for a lookup that hangs. Certificate checks keep
+// libcurl's defaults (verify peer and host).
 #pragma once
 #include "platform/HttpClient.h"
 #include <map>

@@ -54,6 +54,24 @@ std::string SystemLanguage::Name() {
     return FromLocale(LocaleFromEnvironment());
 }
 
+std::vector<std::string> SystemLanguage::PreferredLocales() {
+    const std::string_view locale = LocaleFromEnvironment();
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    if (language == "C" || language == "POSIX") return {};
+    std::vector<std::string> wanted;
+    if (const char* list = std::getenv("LANGUAGE"); list && *list && !locale.empty()) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            if (colon != 0) wanted.emplace_back(rest.substr(0, colon));
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    if (!locale.empty()) wanted.emplace_back(locale);
+    return wanted;
+}
+
 void SystemLanguage::Fix(std::string name) { fixedName = std::move(name); }
 
 void SystemLanguage::Unfix() { fixedName.reset(); }

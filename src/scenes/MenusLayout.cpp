@@ -17,8 +17,9 @@
 //                    also while a video that closed without paying out leaves the offer
 //                    waiting); FreeContinueButton is never shown
 //   game over:       RestartButton, GameOverVideoButton (pulses; only when a video was ready),
-//                    GameOverSoundButton, ThemeButton, RateButton
-//   pause:           ResumeButton, PauseRestartButton, TutorialButton, PauseSoundButton
+//                    GameOverSoundButton, ThemeButton, RateButton, StatisticsButton
+//   pause:           ResumeButton, PauseRestartButton, TutorialButton, PauseSoundButton,
+//                    StatisticsButton
 //   rate dialog:     RateNowButton, RateLaterButton, RateNeverButton (every third showing)
 //   theme menu:      ThemeSwatch0 ... ThemeSwatch7 (one card per theme id: apply an owned
 //                    theme, buy another, or open the shop when coins are short),
@@ -26,16 +27,19 @@
 //   shop:            ShopVideoButton, ShopCloseButton
 //   tutorial:        TutorialNextButton (next page; "PLAY" closes on the last),
 //                    TutorialCloseButton (closes on any page)
+//   statistics:      StatisticsCloseButton (StatisticsButton opens it from pause and game over;
+//                    the name is the same in both menus, only one of them is ever up)
 // The rewarded video itself draws above every menu and closes with AdCloseButton.
 // Other names tests and tools read: ThemeCoinText (the theme menu's balance), ThemePriceText
 // (a swatch's price), TutorialPage (one per page, only the shown one active), and the waiting
 // looks WaitingPanel (continue offer), Waitting (game over), WaitPanel (shop), with the
 // continue offer's NoAdsNotice.
 // Menu entities: MenuBattle, MenuCongrats, MenuContinue, MenuGameOver, MenuTheme, MenuShop,
-// MenuPause, MenuTutorial, MenuRate (later siblings draw on top).
+// MenuPause, MenuTutorial, MenuStatistics, MenuRate (later siblings draw on top).
 #include "scenes/MenusLayout.h"
 
 #include "assets/art/ArtNames.h"
+#include "platform/Translation.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
@@ -52,6 +56,7 @@
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuRateCtrl.h"
 #include "menus/MenuShopCtrl.h"
+#include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "profile/Setting.h"
@@ -156,10 +161,12 @@ Entity* Button(const char* name, Entity* parent, Vector2 anchor, Vector2 pos, Ve
 }
 
 // A pill with a white caption.
-Entity* TextButton(const char* name, Entity* parent, Vector2 pos, Vector2 size, const char* caption, Color color,
+Entity* TextButton(const char* name, Entity* parent, Vector2 pos, Vector2 size, std::string caption, Color color,
                    std::function<void()> action) {
     Entity* e = Button(name, parent, Centre, pos, size, ArtNames::Button, color, std::move(action));
-    Label("Caption", e, Centre, {0, 0}, size, caption, size.y * 0.42f, Color::White(), true);
+    // Kept off the rounded ends: a long caption shrinks before it reaches them.
+    const Vector2 captionBox{size.x - size.y * 0.4f, size.y * 0.8f};
+    Label("Caption", e, Centre, {0, 0}, captionBox, std::move(caption), size.y * 0.42f, Color::White(), true);
     return e;
 }
 
@@ -186,8 +193,8 @@ Entity* Panel(Entity* menu, MenuBaseCtrl* ctrl, Vector2 size, Vector2 pos = {0, 
     return p;
 }
 
-Text* Title(Entity* panel, MenuBaseCtrl* ctrl, const char* text, float y) {
-    Text* t = Label("Title", panel, Top, {0, y}, {700, 110}, text, 72, UiInk, true);
+Text* Title(Entity* panel, MenuBaseCtrl* ctrl, std::string text, float y) {
+    Text* t = Label("Title", panel, Top, {0, y}, {700, 110}, std::move(text), 72, UiInk, true);
     ctrl->textsToChangeColor.push_back(t);
     return t;
 }
@@ -362,13 +369,13 @@ void BuildCongrats(const OverlayCtx& ctx) {
     dialog->AddComponent<CanvasGroup>();
     m->dialog = dialog;
     m->bgToChangeColor = AddImage(dialog, ArtNames::Panel, Paper, true);
-    m->textsToChangeColor.push_back(Label("Title", dialog, Top, {0, -90}, {700, 100}, "LEVEL UP!", 72, UiInk, true));
+    m->textsToChangeColor.push_back(Label("Title", dialog, Top, {0, -90}, {700, 100}, Tr("LEVEL UP!"), 72, UiInk, true));
     Entity* badge = Rect("Badge", dialog, Centre, {0, 40}, {260, 260});
     AddImage(badge, ArtNames::IconStar, Gold);
     m->txt = Label("LevelText", badge, Centre, {0, -6}, {260, 140}, "2", 96, Color::White(), true);
     m->textsToChangeColor.push_back(
-        Label("Subtitle", dialog, Centre, {0, -150}, {700, 70}, "You reached a new level", 44, UiInk));
-    TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, "OK", Primary, [m] { m->Hide(); });
+        Label("Subtitle", dialog, Centre, {0, -150}, {700, 70}, Tr("You reached a new level"), 44, UiInk));
+    TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, Tr("OK"), Primary, [m] { m->Hide(); });
     ctx.menus->menuCongrats = m;
 }
 
@@ -385,8 +392,8 @@ void BuildContinue(const OverlayCtx& ctx) {
 
     // The ring's parent: the whole countdown display, shown with the revive control.
     Entity* countdown = Rect("Countdown", content, Centre, {0, 60}, {900, 900});
-    Label("Title", countdown, Centre, {0, 400}, {900, 120}, "CONTINUE?", 90, Color::White(), true);
-    Label("Hint", countdown, Centre, {0, 300}, {900, 70}, "Watch a video to regroup the board", 44, Color::White());
+    Label("Title", countdown, Centre, {0, 400}, {900, 120}, Tr("CONTINUE?"), 90, Color::White(), true);
+    Label("Hint", countdown, Centre, {0, 300}, {900, 70}, Tr("Watch a video to regroup the board"), 44, Color::White());
     AddImage(Rect("RingBg", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRingBg, Color{1, 1, 1, 0.25f});
     Image* ring = AddImage(Rect("Ring", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRing,
                            Color::Hex(0xE07A4F));
@@ -396,10 +403,10 @@ void BuildContinue(const OverlayCtx& ctx) {
     countdown->SetActive(false);   // appears with the revive control
     m->filledTimerImage = ring;
 
-    m->withAdsBtn = TextButton("WatchVideoButton", content, {0, -260}, {560, 150}, "REVIVE", Primary,
+    m->withAdsBtn = TextButton("WatchVideoButton", content, {0, -260}, {560, 150}, Tr("REVIVE"), Primary,
                                [m] { m->OnTouchBtn_WatchAds(); });
     Pulse(m->withAdsBtn, 1.08f, 0.6f);
-    m->freeAdsBtn = TextButton("FreeContinueButton", content, {0, -260}, {560, 150}, "CONTINUE", Primary,
+    m->freeAdsBtn = TextButton("FreeContinueButton", content, {0, -260}, {560, 150}, Tr("CONTINUE"), Primary,
                                [m] { m->OnTouchBtn_YesContinue(); });
     m->freeAdsBtn->SetActive(false);
 
@@ -409,21 +416,21 @@ void BuildContinue(const OverlayCtx& ctx) {
     // closed early: it says what is left to do.
     Entity* waiting = Rect("WaitingPanel", content, Centre, {0, -260}, {860, 170});
     Spinner(waiting, {-330, 25}, 80, Color::White());
-    Label("WaitingText", waiting, Centre, {40, 25}, {700, 80}, "Waiting for the video", 50, Color::White(), true);
-    Label("WaitingHint", waiting, Centre, {0, -45}, {860, 60}, "No reward yet? No thanks ends the game", 38,
+    Label("WaitingText", waiting, Centre, {40, 25}, {700, 80}, Tr("Waiting for the video"), 50, Color::White(), true);
+    Label("WaitingHint", waiting, Centre, {0, -45}, {860, 60}, Tr("No reward yet? No thanks ends the game"), 38,
           Color{1, 1, 1, 0.8f});
     waiting->SetActive(false);
     m->waitingPanel = waiting;
 
     Entity* noAds = Rect("NoAdsNotice", content, Centre, {0, -390}, {800, 80});
     AddImage(noAds, ArtNames::Button, Color{0, 0, 0, 0.55f});
-    Label("NoAdsText", noAds, Centre, {0, 0}, {800, 80}, "No video available right now", 40, Color::White());
+    Label("NoAdsText", noAds, Centre, {0, 0}, {800, 80}, Tr("No video available right now"), 40, Color::White());
     noAds->SetActive(false);
     m->noAdsToShow = noAds;
 
     // Below the HUD's "Out of move" line.
     m->closeBtn =
-        TextButton("CloseButton", content, {0, -640}, {380, 110}, "No thanks", Muted, [m] { m->OnTouchBtn_Close(); });
+        TextButton("CloseButton", content, {0, -640}, {380, 110}, Tr("No thanks"), Muted, [m] { m->OnTouchBtn_Close(); });
     ctx.menus->menuContinue = m;
 }
 
@@ -453,9 +460,9 @@ void BuildGameOver(const OverlayCtx& ctx) {
     m->coinTxt = Label("CoinText", coins, Centre, {60, 0}, {220, 80}, "0", 56, UiInk, true, Text::Align::Left);
 
     m->crownImg = Icon("Crown", content, ArtNames::IconCrown, {0, 560}, 150, Gold);
-    Text* title = Label("Title", content, Centre, {0, 440}, {800, 90}, "SCORE", 56, UiInk, true);
+    Text* title = Label("Title", content, Centre, {0, 440}, {800, 90}, Tr("SCORE"), 56, UiInk, true);
     m->scoreTxt = Label("ScoreText", content, Centre, {0, 330}, {900, 170}, "0", 150, UiInk, true);
-    Text* bestLabel = Label("BestLabel", content, Centre, {0, 200}, {600, 60}, "BEST", 44, UiInk);
+    Text* bestLabel = Label("BestLabel", content, Centre, {0, 200}, {600, 60}, Tr("BEST"), 44, UiInk);
     m->recordTxt = Label("RecordText", content, Centre, {0, 140}, {800, 90}, "0", 72, UiInk, true);
 
     Entity* reward = Rect("RewardBtnContainer", content, Centre, {0, -20}, {620, 150});
@@ -469,16 +476,16 @@ void BuildGameOver(const OverlayCtx& ctx) {
     m->rewardBtn = rewardBtn;
     Entity* waitting = Rect("Waitting", reward, Centre, {0, 0}, {560, 140});
     Spinner(waitting, {-230, 0}, 72, Secondary);
-    Label("WaittingText", waitting, Centre, {40, 0}, {480, 140}, "Playing video...", 48, UiInk, true);
+    Label("WaittingText", waitting, Centre, {40, 0}, {480, 140}, Tr("Playing video..."), 48, UiInk, true);
     waitting->SetActive(false);
     m->waitting = waitting;
 
     Entity* btns = Rect("BtnsContainer", content, Centre, {0, 0}, {900, 600});
     m->btnsContainer = btns->GetComponent<RectTransform>();
-    TextButton("RestartButton", btns, {0, -200}, {560, 160}, "PLAY AGAIN", Primary, [m] { m->OnTouchBtnRestart(); });
-    SoundSwitch("GameOverSoundButton", btns, {-240, -400}, m->soundOnImg, m->soundOffImg,
+    TextButton("RestartButton", btns, {0, -200}, {560, 160}, Tr("PLAY AGAIN"), Primary, [m] { m->OnTouchBtnRestart(); });
+    SoundSwitch("GameOverSoundButton", btns, {-330, -400}, m->soundOnImg, m->soundOffImg,
                 [m] { m->OnTouchBtnSound(); });
-    Entity* themeBtn = Button("ThemeButton", btns, Centre, {0, -400}, {150, 150}, ArtNames::Circle, SoftDisc,
+    Entity* themeBtn = Button("ThemeButton", btns, Centre, {-110, -400}, {150, 150}, ArtNames::Circle, SoftDisc,
                               [m] { m->OnTouchBtnTheme(); });
     // The picture hops (the menu's own bob) and now and then tilts, to draw the eye to themes.
     Image* themeIcon = Icon("ThemeImage", themeBtn, ArtNames::IconTheme, {0, 0}, 92, UiInk);
@@ -488,8 +495,10 @@ void BuildGameOver(const OverlayCtx& ctx) {
     shaker->delayTime = 0.1f;
     shaker->preDelay = 1.5f;
     m->themeImage = &themeIcon->entity();
-    Image* rateIcon = IconButton("RateButton", "RateIcon", btns, Centre, {240, -400}, 150, ArtNames::IconStar, UiInk,
+    Image* rateIcon = IconButton("RateButton", "RateIcon", btns, Centre, {110, -400}, 150, ArtNames::IconStar, UiInk,
                                  [m] { m->OnTouchBtnRate(); });
+    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", btns, Centre, {330, -400}, 150,
+                                  ArtNames::IconStats, UiInk, [m] { m->OnTouchBtnStatistics(); });
 
     // The coins that fly to the counter when a video pays out.
     Entity* animCoins = Rect("AnimCoins", content, Centre, {0, -20}, {10, 10});
@@ -503,7 +512,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
     m->cover->color.a = 0;
     m->cover->entity().SetActive(false);
 
-    m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, themeIcon, rateIcon};
+    m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, themeIcon, rateIcon, statsIcon};
     m->textsToChangeColor = {m->coinTxt, title, m->scoreTxt, bestLabel, m->recordTxt};
     ctx.menus->menuGameOver = m;
 }
@@ -536,12 +545,12 @@ MenuThemeCtrl::Swatch BuildSwatch(MenuThemeCtrl* m, Entity* parent, int themeId,
 
     Entity* owned = Rect("OwnedMark", card, Centre, {0, -112}, {260, 64});
     AddImage(owned, ArtNames::Button, Color{0, 0, 0, 0.25f});
-    Label("OwnedText", owned, Centre, {0, 0}, {260, 64}, "OWNED", 36, Color::White(), true);
+    Label("OwnedText", owned, Centre, {0, 0}, {260, 64}, Tr("OWNED"), 36, Color::White(), true);
     s.ownedMark = owned;
 
     Entity* current = Rect("CurrentMark", card, Centre, {0, -112}, {260, 64});
     AddImage(current, ArtNames::Button, Gold);
-    Label("CurrentText", current, Centre, {0, 0}, {260, 64}, "IN USE", 36, Color::White(), true);
+    Label("CurrentText", current, Centre, {0, 0}, {260, 64}, Tr("IN USE"), 36, Color::White(), true);
     s.currentMark = current;
     return s;
 }
@@ -553,7 +562,7 @@ void BuildTheme(const OverlayCtx& ctx) {
     // Not re-coloured by themes: the swatches carry the colours.
     AddImage(Stretch("Bg", e), ArtNames::White, Paper, true);
     Entity* content = Content(e, ctx.fit);
-    Label("Title", content, Top, {0, -110}, {700, 110}, "THEMES", 80, UiInk, true);
+    Label("Title", content, Top, {0, -110}, {700, 110}, Tr("THEMES"), 80, UiInk, true);
 
     Entity* coins = Rect("ThemeCoinBar", content, Top, {0, -215}, {340, 90});
     AddImage(Rect("ThemeCoinIcon", coins, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
@@ -567,14 +576,14 @@ void BuildTheme(const OverlayCtx& ctx) {
         m->swatches.push_back(BuildSwatch(m, content, id, {x, y}));
     }
     // Back to the game-over menu, which the theme control hid.
-    TextButton("ThemeCloseButton", content, {0, -865}, {420, 130}, "BACK", Muted, [m] { m->OnClickClose(); });
+    TextButton("ThemeCloseButton", content, {0, -865}, {420, 130}, Tr("BACK"), Muted, [m] { m->OnClickClose(); });
     ctx.menus->menuTheme = m;
 }
 
 void BuildShop(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuShopCtrl>("MenuShop", ctx.canvas);
     Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 820});
-    Title(panel, m, "SHOP", -90);
+    Title(panel, m, Tr("SHOP"), -90);
 
     Entity* coins = Rect("CoinBar", panel, Centre, {0, 190}, {400, 90});
     AddImage(Rect("CoinIcon", coins, Centre, {-110, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
@@ -588,28 +597,30 @@ void BuildShop(const OverlayCtx& ctx) {
     AddImage(Rect("RewardCoin", video, Centre, {10, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
     m->rewardCoinTxt = Label("RewardText", video, Centre, {150, 0}, {180, 90}, "25", 64, Color::White(), true);
     m->textsToChangeColor.push_back(
-        Label("Hint", panel, Centre, {0, -160}, {700, 60}, "Watch a video to earn coins", 40, UiInk));
+        Label("Hint", panel, Centre, {0, -160}, {700, 60}, Tr("Watch a video to earn coins"), 40, UiInk));
 
     Entity* wait = Stretch("WaitPanel", panel);
     AddImage(wait, ArtNames::Panel, Color{0, 0, 0, 0.6f}, true);
     Spinner(wait, {0, 110}, 110, Color::White());
-    Label("WaitText", wait, Centre, {0, -20}, {700, 100}, "Playing video...", 56, Color::White(), true);
+    Label("WaitText", wait, Centre, {0, -20}, {700, 100}, Tr("Playing video..."), 56, Color::White(), true);
     wait->SetActive(false);
     m->waitPanel = wait;
 
-    TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, "CLOSE", Muted, [m] { m->Hide(); });
+    TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->Hide(); });
     ctx.menus->menuShop = m;
 }
 
 void BuildPause(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
     Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 980});
-    Title(panel, m, "PAUSED", -90);
-    TextButton("ResumeButton", panel, {0, 200}, {560, 150}, "RESUME", Primary, [m] { m->OnClickResume(); });
-    TextButton("PauseRestartButton", panel, {0, 20}, {560, 150}, "NEW GAME", Secondary, [m] { m->OnClickRestart(); });
-    TextButton("TutorialButton", panel, {0, -160}, {560, 150}, "HOW TO PLAY", Muted, [m] { m->OnClickTutorial(); });
-    SoundSwitch("PauseSoundButton", panel, {0, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
-    m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg};
+    Title(panel, m, Tr("PAUSED"), -90);
+    TextButton("ResumeButton", panel, {0, 200}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); });
+    TextButton("PauseRestartButton", panel, {0, 20}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
+    TextButton("TutorialButton", panel, {0, -160}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
+    SoundSwitch("PauseSoundButton", panel, {-110, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
+    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -340}, 150,
+                                  ArtNames::IconStats, UiInk, [m] { m->OnClickStatistics(); });
+    m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
     ctx.menus->menuPause = m;
 }
 
@@ -622,18 +633,23 @@ constexpr float TutorialTextY = -170;
 constexpr float TutorialLineGap = 60;
 constexpr Color TutorialLink = Color::Hex(0x5B4636);
 
-void TutorialText(MenuTutorialCtrl* m, Entity* page, std::initializer_list<const char*> lines) {
+// A page's text, one label a line; the translation decides where its lines break.
+void TutorialText(MenuTutorialCtrl* m, Entity* page, const std::string& text) {
     float y = TutorialTextY;
-    for (const char* line : lines) {
-        m->textsToChangeColor.push_back(Label("Line", page, Centre, {0, y}, {880, 60}, line, 40, UiInk));
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        m->textsToChangeColor.push_back(
+            Label("Line", page, Centre, {0, y}, {880, 60}, text.substr(start, end - start), 40, UiInk));
         y -= TutorialLineGap;
+        start = end + 1;
     }
 }
 
-Entity* TutorialPage(MenuTutorialCtrl* m, Entity* panel, const char* heading) {
+Entity* TutorialPage(MenuTutorialCtrl* m, Entity* panel, std::string heading) {
     Entity* page = Rect("TutorialPage", panel, Centre, {0, 30}, {900, 760});
     m->textsToChangeColor.push_back(
-        Label("Heading", page, Centre, {0, TutorialHeadingY}, {880, 80}, heading, 56, UiInk, true));
+        Label("Heading", page, Centre, {0, TutorialHeadingY}, {880, 80}, std::move(heading), 56, UiInk, true));
     m->pages.push_back(page);
     return page;
 }
@@ -642,7 +658,7 @@ Entity* TutorialPage(MenuTutorialCtrl* m, Entity* panel, const char* heading) {
 // the blocks' faces and under their numbers.
 void ChainPage(MenuTutorialCtrl* m, Entity* panel, const Theme& theme) {
     constexpr float Size = 104, Pitch = 120;
-    Entity* page = TutorialPage(m, panel, "Make a chain");
+    Entity* page = TutorialPage(m, panel, Tr("Make a chain"));
     Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {360, 360});
     constexpr std::array<std::array<int, 3>, 3> Numbers{{{4, 2, 8}, {2, 2, 16}, {8, 4, 2}}};
     const auto at = [](int r, int c) { return Vector2{Pitch * static_cast<float>(c - 1), Pitch * static_cast<float>(1 - r)}; };
@@ -657,7 +673,7 @@ void ChainPage(MenuTutorialCtrl* m, Entity* panel, const Theme& theme) {
             Label("Number", pic, Centre, at(r, c), {Size, Size},
                   std::to_string(Numbers[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]), Size * 0.42f,
                   theme.numberColor, true);
-    TutorialText(m, page, {"Press a block and drag through", "touching blocks with the same number."});
+    TutorialText(m, page, Tr("Press a block and drag through\ntouching blocks with the same number."));
 }
 
 // A chain of 2s and what it merges into, as one row of the merge page.
@@ -669,45 +685,45 @@ void MergeRow(Entity* pic, float y, int count, int result, const Theme& theme) {
 }
 
 void MergePage(MenuTutorialCtrl* m, Entity* panel, const Theme& theme) {
-    Entity* page = TutorialPage(m, panel, "Merge");
+    Entity* page = TutorialPage(m, panel, Tr("Merge"));
     Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {800, 360});
     MergeRow(pic, 125, 2, 4, theme);
     MergeRow(pic, 0, 3, 4, theme);
     MergeRow(pic, -125, 4, 8, theme);
-    TutorialText(m, page, {"Let go and the chain merges into", "its last block: 2 or 3 blocks make x2,",
-                           "4 to 7 make x4, 8 or more x8."});
+    TutorialText(m, page, Tr("Let go and the chain merges into\nits last block: 2 or 3 blocks make x2,\n"
+                             "4 to 7 make x4, 8 or more x8."));
 }
 
 void ItemsPage(MenuTutorialCtrl* m, Entity* panel) {
-    Entity* page = TutorialPage(m, panel, "Boosters");
+    Entity* page = TutorialPage(m, panel, Tr("Boosters"));
     Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {800, 360});
     struct Booster { const char* icon; const char* caption; float x; };
-    constexpr std::array<Booster, 3> Boosters{{{ArtNames::IconDouble, "x2 a block", -260},
-                                               {ArtNames::IconDestroy, "Remove one", 0},
-                                               {ArtNames::IconUndo, "Undo a move", 260}}};
+    constexpr std::array<Booster, 3> Boosters{{{ArtNames::IconDouble, TrNoop("x2 a block"), -260},
+                                               {ArtNames::IconDestroy, TrNoop("Remove one"), 0},
+                                               {ArtNames::IconUndo, TrNoop("Undo a move"), 260}}};
     for (const Booster& b : Boosters) {
         AddImage(Rect("Disc", pic, Centre, {b.x, 40}, {170, 170}), ArtNames::Circle, SoftDisc);
         m->imagesToChangeColor.push_back(Icon("Booster", pic, b.icon, {b.x, 40}, 105, UiInk));
-        m->textsToChangeColor.push_back(Label("Caption", pic, Centre, {b.x, -90}, {260, 56}, b.caption, 34, UiInk));
+        m->textsToChangeColor.push_back(Label("Caption", pic, Centre, {b.x, -90}, {260, 56}, Tr(b.caption), 34, UiInk));
     }
-    TutorialText(m, page, {"Boosters cost the coins shown under", "them; the price doubles with every use."});
+    TutorialText(m, page, Tr("Boosters cost the coins shown under\nthem; the price doubles with every use."));
 }
 
 void CoinsPage(MenuTutorialCtrl* m, Entity* panel, const Theme& theme) {
-    Entity* page = TutorialPage(m, panel, "Coins");
+    Entity* page = TutorialPage(m, panel, Tr("Coins"));
     Entity* pic = Rect("Picture", page, Centre, {0, TutorialPictureY}, {800, 360});
     Entity* block = BlockPicture("Block", pic, {-180, 0}, 170, 8, theme);
     AddImage(Rect("Coin", block, Centre, {55, -55}, {70, 70}), ArtNames::CoinUI, Color::White());
     Icon("Arrow", pic, ArtNames::IconPlay, {0, 0}, 64, TutorialLink);
     AddImage(Rect("CoinCounter", pic, Centre, {170, 0}, {120, 120}), ArtNames::CoinUI, Color::White());
-    TutorialText(m, page, {"Merge a block with a coin to collect it.", "A video in the shop pays 25 more, and",
-                           "once a game a video lets you play on."});
+    TutorialText(m, page, Tr("Merge a block with a coin to collect it.\nA video in the shop pays 25 more, and\n"
+                             "once a game a video lets you play on."));
 }
 
 void BuildTutorial(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuTutorialCtrl>("MenuTutorial", ctx.canvas);
     Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {960, 1240});
-    Title(panel, m, "HOW TO PLAY", -80);
+    Title(panel, m, Tr("HOW TO PLAY"), -80);
     const Theme theme = ThemeTable::Build().front();
     ChainPage(m, panel, theme);
     MergePage(m, panel, theme);
@@ -724,7 +740,7 @@ void BuildTutorial(const OverlayCtx& ctx) {
         m->pageDots.push_back(lit);
     }
 
-    Entity* next = TextButton("TutorialNextButton", panel, {0, -500}, {420, 140}, MenuTutorialCtrl::NextCaption,
+    Entity* next = TextButton("TutorialNextButton", panel, {0, -500}, {420, 140}, Tr(MenuTutorialCtrl::NextCaption),
                               Primary, [m] { m->OnClickNext(); });
     m->nextTxt = next->GetComponentInChildren<Text>(true);
     IconButton("TutorialCloseButton", "TutorialCloseIcon", panel, TopRight, {-80, -80}, 110, ArtNames::IconClose, UiInk,
@@ -732,19 +748,39 @@ void BuildTutorial(const OverlayCtx& ctx) {
     ctx.menus->menuTutorial = m;
 }
 
+// A row a number: its label on the left, the value on the right.
+void BuildStatistics(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuStatisticsCtrl>("MenuStatistics", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {980, 1300});
+    Title(panel, m, Tr("STATISTICS"), -90);
+    constexpr float FirstRowY = 420, RowGap = 84;
+    for (std::size_t i = 0; i < MenuStatisticsCtrl::RowLabels.size(); ++i) {
+        const float y = FirstRowY - RowGap * static_cast<float>(i);
+        Entity* row = Rect("StatisticsRow", panel, Centre, {0, y}, {900, 76});
+        if (i % 2 == 0) AddImage(row, ArtNames::Button, SoftDisc);
+        m->textsToChangeColor.push_back(Label("StatisticsLabel", row, Centre, {-190, 0}, {480, 70},
+                                              Tr(MenuStatisticsCtrl::RowLabels[i]), 40, UiInk, false, Text::Align::Left));
+        m->valueTxts[i] = Label("StatisticsValue", row, Centre, {250, 0}, {360, 70}, "0", 42, UiInk, true,
+                                Text::Align::Right);
+        m->textsToChangeColor.push_back(m->valueTxts[i]);
+    }
+    TextButton("StatisticsCloseButton", panel, {0, -530}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); });
+    ctx.menus->menuStatistics = m;
+}
+
 void BuildRate(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuRateCtrl>("MenuRate", ctx.canvas);
     Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {820, 860});
     m->textsToChangeColor.push_back(
-        Label("Title", panel, Top, {0, -90}, {780, 110}, "ENJOYING THE GAME?", 60, UiInk, true));
+        Label("Title", panel, Top, {0, -90}, {780, 110}, Tr("ENJOYING THE GAME?"), 60, UiInk, true));
     m->textsToChangeColor.push_back(
-        Label("Hint", panel, Centre, {0, 200}, {760, 60}, "Rate it in the store", 44, UiInk));
+        Label("Hint", panel, Centre, {0, 200}, {760, 60}, Tr("Rate it in the store"), 44, UiInk));
     for (int i = 0; i < 5; ++i) Icon("Star", panel, ArtNames::IconStar, {-200.0f + 100.0f * i, 100}, 84, Gold);
-    TextButton("RateNowButton", panel, {0, -40}, {520, 130}, "RATE", Primary, [m] { m->OnClickRate(); });
-    TextButton("RateLaterButton", panel, {0, -195}, {360, 110}, "LATER", Muted, [m] { m->OnClickLater(); });
+    TextButton("RateNowButton", panel, {0, -40}, {520, 130}, Tr("RATE"), Primary, [m] { m->OnClickRate(); });
+    TextButton("RateLaterButton", panel, {0, -195}, {360, 110}, Tr("LATER"), Muted, [m] { m->OnClickLater(); });
     // Offered on every third showing only, so it sits apart, under the later control.
     m->neverRateBtn =
-        TextButton("RateNeverButton", panel, {0, -325}, {300, 90}, "NEVER", Muted, [m] { m->OnClickNever(); });
+        TextButton("RateNeverButton", panel, {0, -325}, {300, 90}, Tr("NEVER"), Muted, [m] { m->OnClickNever(); });
     ctx.menus->menuRate = m;
 }
 
@@ -773,6 +809,7 @@ MenusLayout::Built MenusLayout::Build() {
     BuildShop(ctx);
     BuildPause(ctx);
     BuildTutorial(ctx);
+    BuildStatistics(ctx);
     BuildRate(ctx);
     return built;
 }

@@ -1,4 +1,5 @@
-// The score report: its number, its record, its URL and the request task that sends it.
+// The score report: its number, its record, its URL, the queue it waits in and the task that
+// sends the queue.
 #include "services/FirebaseUtil.h"
 
 #include "engine/Entity.h"
@@ -10,23 +11,35 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/SystemLanguage.h"
+#include "platform/UrlPath.h"
 #include "services/GameCtrl.h"
 
 #include <climits>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 bool FirebaseUtil::allowRequest = true;
 
 namespace {
 
 bool noEndpointLogged = false;
+bool badEndpointLogged = false;
 
 Clock::DateTime NowUtc7() { return Clock::ToDateTime(Clock::UtcNowTicks() + FirebaseUtil::Utc7OffsetTicks); }
 
-std::string Endpoint() {
-    std::string endpoint = Settings::Current().telemetryEndpoint;
-    while (!endpoint.empty() && endpoint.back() == '/') endpoint.pop_back();
-    return endpoint;
+const std::string& Endpoint() { return Settings::Current().telemetryEndpoint; }
+
+// The endpoint with `path` added to its own path, before its query; empty without an endpoint.
+// An endpoint that is not a URL is said once; its requests then fail like any network failure.
+std::string EndpointWithPath(const std::string& path) {
+    if (Endpoint().empty()) return {};
+    std::string url = UrlPath::Append(Endpoint(), path);
+    if (url.empty() && !badEndpointLogged) {
+        Log::Error("FirebaseUtil: the telemetry endpoint \"" + Endpoint() + "\" is not an absolute URL; score reports fail");
+        badEndpointLogged = true;
+    }
+    return url;
 }
 
 // The counter comes from the prefs file: a damaged value must not overflow or go negative.
@@ -71,40 +84,112 @@ HttpRequest BuildRequest(std::string url, const Json& postData, const std::strin
     return request;
 }
 
-// The request in flight; abandoned if the task goes first (its host destroyed, or give-up).
+// The request in flight and the record it carries; abandoned if the task goes first (its host
+// destroyed, or the give-up). The exit flush reaches the one in flight through `current`.
 class InFlight {
 public:
-    explicit InFlight(HttpRequest request) : id(HttpClient::Current().Start(std::move(request))) {}
+    InFlight(HttpRequest request, Json sent) : record(std::move(sent)), id(HttpClient::Current().Start(std::move(request))) {
+        current = this;
+    }
     ~InFlight() {
-        if (id) HttpClient::Current().Cancel(id);
+        if (current == this) current = nullptr;
+        if (!done) HttpClient::Current().Cancel(id);
     }
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
     bool Finished() {
-        if (!id || !HttpClient::Current().Poll(id)) return false;
-        id = 0;
-        return true;
+        if (!done && HttpClient::Current().Poll(id)) done = true;
+        return done;
     }
+
+    static InFlight* current;
+    const Json record;
 
 private:
     HttpClient::Id id;
+    bool done = false;
 };
+InFlight* InFlight::current = nullptr;
+
+// A queued report is a record as Log_Score makes it: "_pN" then "_r", both texts.
+bool IsRecord(const Json& r) {
+    if (!r.is_object() || r.size() != 2) return false;
+    const auto first = r.begin(), second = std::next(first);
+    return first.key().rfind("_p", 0) == 0 && first->is_string() && second.key() == "_r" && second->is_string();
+}
+
+// The queue lives in the prefs file: anything there that is not a list of records is left out,
+// and of a list longer than the bound only the newest reports are kept.
+std::vector<Json> ReadQueue() {
+    const std::string text = Prefs::GetString(FirebaseUtil::KeyReportQueue);
+    if (text.empty()) return {};
+    Json stored = Json::parse(text, nullptr, false);
+    if (!stored.is_array()) {
+        Log::Warning("FirebaseUtil: the stored report queue is not a JSON list; it is started anew");
+        return {};
+    }
+    std::vector<Json> queue;
+    bool damaged = false;
+    for (Json& record : stored) {
+        if (IsRecord(record)) queue.push_back(std::move(record));
+        else damaged = true;
+    }
+    if (damaged) Log::Warning("FirebaseUtil: the stored report queue holds entries that are not score records; they are left out");
+    const std::size_t bound = FirebaseUtil::MaxQueuedReports;
+    if (queue.size() > bound) {
+        Log::Warning("FirebaseUtil: the stored report queue holds " + std::to_string(queue.size()) +
+                     " reports; the oldest " + std::to_string(queue.size() - bound) + " are dropped");
+        queue.erase(queue.begin(), queue.end() - static_cast<std::ptrdiff_t>(bound));
+    }
+    return queue;
+}
+
+void WriteQueue(const std::vector<Json>& queue) {
+    Prefs::SetString(FirebaseUtil::KeyReportQueue, Json(queue).dump(-1, ' ', true, Json::error_handler_t::replace));
+}
+
+void Enqueue(Json record) {
+    std::vector<Json> queue = ReadQueue();
+    if (static_cast<int>(queue.size()) >= FirebaseUtil::MaxQueuedReports) {
+        Log::Warning("FirebaseUtil: " + std::to_string(queue.size()) + " score reports are waiting; the oldest, " +
+                     queue.front().begin().key() + ", is dropped");
+        queue.erase(queue.begin());
+    }
+    queue.push_back(std::move(record));
+    WriteQueue(queue);
+}
+
+// Takes `record` off the head of the queue; nothing when it is no longer there (dropped as the
+// oldest of a full queue, or taken off already by the exit flush).
+void RemoveSent(const Json& record) {
+    std::vector<Json> queue = ReadQueue();
+    if (queue.empty() || queue.front() != record) return;
+    queue.erase(queue.begin());
+    WriteQueue(queue);
+}
 
 } // namespace
 
 void FirebaseUtil::Log_Score(int64_t score, bool isPlayWithContinue) {
-    const int n = NextReportNumber();
-    Prefs::SetInt(KeyPlayCounter, n);   // stored before sending: a dropped report still uses up its number
-    if (Endpoint().empty()) {
-        if (!noEndpointLogged) Log::Info("FirebaseUtil: no telemetry endpoint is set; score reports are not sent");
-        noEndpointLogged = true;
-        return;
+    {
+        auto batch = Prefs::Batch();   // the report's number and the queued report go together
+        const int n = NextReportNumber();
+        Prefs::SetInt(KeyPlayCounter, n);
+        if (Endpoint().empty()) {
+            if (!noEndpointLogged) Log::Info("FirebaseUtil: no telemetry endpoint is set; score reports are not sent");
+            noEndpointLogged = true;
+            return;
+        }
+        const std::string scoreText = std::to_string(score) + (isPlayWithContinue ? "-1" : "");
+        Json record = Json::object();
+        record["_p" + std::to_string(n)] = scoreText;
+        record["_r"] = GetShortStringTimeNowUTC7();
+        // The date path first, then the player id: both are fixed at the first report.
+        GetDatePath();
+        GetPlayerId();
+        Enqueue(std::move(record));
     }
-    const std::string scoreText = std::to_string(score) + (isPlayWithContinue ? "-1" : "");
-    Json record = Json::object();
-    record["_p" + std::to_string(n)] = scoreText;
-    record["_r"] = GetShortStringTimeNowUTC7();
-    Request(UserDataURL(), std::move(record), RestType_Patch);
+    SendQueued();
 }
 
 std::string FirebaseUtil::GetPlayerId() {
@@ -124,31 +209,44 @@ std::string FirebaseUtil::GetShortStringTimeNowUTC7() {
     return text;
 }
 
-std::string FirebaseUtil::URL() {
-    const std::string endpoint = Endpoint();
-    return endpoint.empty() ? std::string() : endpoint + "/" + RootSegment;
-}
+std::string FirebaseUtil::URL() { return EndpointWithPath(std::string("/") + RootSegment); }
 
 std::string FirebaseUtil::UserDataURL() {
     // The date path first, then the player id: both are fixed at the first report.
     const std::string datePath = GetDatePath();
     const std::string playerId = GetPlayerId();
-    return URL() + "/" + EscapePathSegment(datePath) + "/" + EscapePathSegment(playerId) + ".json";
+    return EndpointWithPath(std::string("/") + RootSegment + "/" + EscapePathSegment(datePath) + "/" +
+                            EscapePathSegment(playerId) + ".json");
 }
 
-void FirebaseUtil::Request(std::string url, Json postData, std::string restType) {
+std::vector<Json> FirebaseUtil::QueuedReports() { return ReadQueue(); }
+
+void FirebaseUtil::SendQueued() {
     GameCtrl* host = GameCtrl::Instance;
-    if (!host || host->entity().IsDestroyed()) return;
-    host->StartTracked(RequestTask(std::move(url), std::move(postData), std::move(restType)));
+    if (!host || host->entity().IsDestroyed() || Endpoint().empty()) return;
+    host->StartTracked(SendQueueTask());
 }
 
-Task FirebaseUtil::RequestTask(std::string url, Json postData, std::string restType) {
+Task FirebaseUtil::SendQueueTask() {
     if (!allowRequest) {
-        Log::Info("Not allow Request");
+        Log::Info("Not allow Request");   // the report waits in the queue behind the one in flight
         co_return;
     }
     allowRequest = false;
-    InFlight request(BuildRequest(std::move(url), postData, restType));
+    for (std::vector<Json> queue = ReadQueue(); !queue.empty();) {
+        Json record = std::move(queue.front());
+        co_await RequestTask(UserDataURL(), record, RestType_Patch);
+        RemoveSent(record);   // answered, failed or given up: never sent twice in one run
+        queue = ReadQueue();
+        // The next one starts in the next frame: ending one transfer and starting another are
+        // the HTTP client's two dearest calls, and one frame holds only one of them.
+        if (!queue.empty()) co_await NextFrame{};
+    }
+    allowRequest = true;
+}
+
+Task FirebaseUtil::RequestTask(std::string url, Json postData, std::string restType) {
+    InFlight request(BuildRequest(std::move(url), postData, restType), postData);
     float elapsed = 0;
     while (true) {
         if (request.Finished()) break;
@@ -156,18 +254,21 @@ Task FirebaseUtil::RequestTask(std::string url, Json postData, std::string restT
         if (elapsed > GiveUpSeconds) break;
         co_await NextFrame{};
     }
-    allowRequest = true;
 }
 
 void FirebaseUtil::FlushBeforeExit(float realSeconds) {
-    if (allowRequest) return;   // nothing of ours in flight
-    if (!HttpClient::Current().FinishInFlight(realSeconds)) {
-        Log::Warning("FirebaseUtil: the last score report did not finish before exit");
+    InFlight* const sending = InFlight::current;
+    if (!sending) return;   // nothing of ours in flight
+    HttpClient::Current().FinishInFlight(realSeconds);
+    if (sending->Finished()) {
+        RemoveSent(sending->record);
+        return;
     }
+    Log::Warning("FirebaseUtil: the score report in flight did not finish before exit; it is sent again at the next start");
 }
 
 std::string FirebaseUtil::EscapePathSegment(std::string_view segment) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
+    static constexpr char Hex[] = "0123456789abcdef";   // the URL parser's normal form
     const bool onlyDots = segment == "." || segment == "..";
     std::string out;
     out.reserve(segment.size() * 3);
@@ -187,4 +288,5 @@ std::string FirebaseUtil::EscapePathSegment(std::string_view segment) {
 void FirebaseUtil::ResetForNewRun() {
     allowRequest = true;
     noEndpointLogged = false;
+    badEndpointLogged = false;
 }

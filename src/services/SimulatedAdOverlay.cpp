@@ -4,6 +4,7 @@
 #include "assets/art/ArtNames.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
+#include "platform/Translation.h"
 #include "engine/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -84,7 +85,7 @@ void BuildCloseButton(Entity* root, std::function<void()> close) {
 SimulatedAdOverlay::~SimulatedAdOverlay() { Close(); }
 
 std::string SimulatedAdOverlay::CountdownText(float secondsLeft) {
-    if (!(secondsLeft > 0)) return "Reward earned";
+    if (!(secondsLeft > 0)) return Tr("Reward earned");
     return std::to_string(static_cast<int>(std::ceil(secondsLeft)));
 }
 
@@ -101,7 +102,7 @@ void SimulatedAdOverlay::Open(float videoSeconds, std::function<void()> close) {
     lifetime = root->AddComponent<Lifetime>();
     lifetime->owner = this;
     BuildBackdrop(root);
-    AddText("AdVideoLabel", root, {0, 160}, 200, "Video");
+    AddText("AdVideoLabel", root, {0, 160}, 200, Tr("Video"));
     countdown = AddText(CountdownName, root, {0, -80}, 96, CountdownText(videoSeconds));
     BuildCloseButton(root, std::move(close));
     // A scene load while the video plays must not take the overlay (and its close) away.

@@ -7,6 +7,7 @@
 EntityPool::EntityPool(EntityType type, EntityTemplate templ, int avaiableCount, Entity* parent)
     : prefObj(std::move(templ)), entityType(type), defParent(parent) {
     for (int i = 0; i < avaiableCount; ++i) CreateAvaiableObject();
+    useds.reserve(avaiables.size());   // taking objects out never allocates
 }
 
 void EntityPool::CreateAvaiableObject() {
@@ -26,6 +27,7 @@ void EntityPool::CreateAvaiableObject() {
 Entity* EntityPool::GetObject() {
     if (avaiables.empty()) {
         CreateAvaiableObject();
+        useds.reserve(useds.size() + avaiables.size());
         Log::Warning("Add To Pool: " + EntityTypeName(entityType) + " : " + std::to_string(useds.size() + avaiables.size()));
         if (avaiables.empty()) return nullptr;
     }

@@ -18,7 +18,11 @@ float NumberCtrl::DigitSize(std::size_t length) {
 }
 
 void NumberCtrl::SetValue(std::string_view str) {
-    if (digits.capacity() < DigitsCapacity) digits.reserve(DigitsCapacity);
+    if (digits.capacity() < DigitsCapacity) {
+        // First use of this block: room for the longest number, here and among its children.
+        digits.reserve(DigitsCapacity);
+        entity().ReserveChildren(entity().childCount() + DigitsCapacity);
+    }
     const std::size_t length = str.size();
     const float d = DigitSize(length);
 

@@ -1,9 +1,15 @@
-// Helpers of the tests that start the real tessavoy program: shell quoting and reading output.
+// Helpers of the tests that start the real tessavoy program: shell quoting, reading output, and
+// the score reports a run left queued in its store.
 #pragma once
+#include "platform/PrefsStore.h"
+#include "platform/SqlitePrefs.h"
+#include "services/FirebaseUtil.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ProgramRun {
 // A single-quoted shell word, safe for any path.
@@ -19,4 +25,15 @@ inline std::string Slurp(const std::filesystem::path& p) {
     s << f.rdbuf();
     return s.str();
 }
+
+// The score reports still queued in the store of `dataDir`, oldest first (the program has ended).
+inline std::vector<Json> QueuedReports(const std::filesystem::path& dataDir) {
+    Prefs::Install(SqlitePrefs::OpenOrMemory(dataDir / "prefs.sqlite"));
+    std::vector<Json> queued = FirebaseUtil::QueuedReports();
+    Prefs::Install(nullptr);
+    return queued;
+}
+
+// The report number N of a record {"_pN": …, "_r": …}.
+inline int ReportNumber(const Json& record) { return std::stoi(record.begin().key().substr(2)); }
 }

@@ -1,5 +1,6 @@
 // The program's score reports against servers on 127.0.0.1 that misbehave: every game still
-// ends and the next starts, and a failed report never stops the later ones.
+// ends and the next starts, a failed report never stops the later ones, and every report is
+// sent in order or kept for the next start.
 #include "app/ProgramRun.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
-#include <set>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,7 +26,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-enum class Fault { Refuse, Garbage, Partial, Hang };
+enum class Fault { Refuse, Garbage, Partial, Hang, Late };
 
 const char* Name(Fault f) {
     switch (f) {
@@ -33,6 +34,7 @@ const char* Name(Fault f) {
     case Fault::Garbage: return "garbage";
     case Fault::Partial: return "partial";
     case Fault::Hang: return "hang";
+    case Fault::Late: return "late";
     }
     return "?";
 }
@@ -70,8 +72,8 @@ std::string ReadRequest(int fd) {
     return data;
 }
 
-// A TCP server that reads each request and then answers it wrongly. Connections are served one
-// after another, since the game sends one report at a time.
+// A TCP server that reads each request and then answers it wrongly, or properly but late.
+// Connections are served one after another, since the game sends one report at a time.
 class FaultyServer {
 public:
     explicit FaultyServer(Fault f) : fault(f) {
@@ -127,10 +129,17 @@ private:
     void Answer(int fd) {
         static constexpr char Garbage[] = "\x00\x17\xfe garbage \xff\r\n\r\n not http \x89PNG\r\n";
         static constexpr char Partial[] = "HTTP/1.1 200 OK\r\nContent-Type: applic";
+        static constexpr char Ok[] = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+                                     "Connection: close\r\n\r\n{}";
         switch (fault) {
         case Fault::Hang: held.push_back(fd); return;   // the game has to give up on it
         case Fault::Garbage: send(fd, Garbage, sizeof Garbage - 1, MSG_NOSIGNAL); break;
         case Fault::Partial: send(fd, Partial, sizeof Partial - 1, MSG_NOSIGNAL); break;
+        case Fault::Late:
+            // Long enough for several headless games to end meanwhile: their reports queue up.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            send(fd, Ok, sizeof Ok - 1, MSG_NOSIGNAL);
+            break;
         case Fault::Refuse: break;
         }
         close(fd);
@@ -180,26 +189,29 @@ TEST_P(TelemetryFaultsTest, EveryGameEndsAndLaterReportsStillGoOut) {
     EXPECT_EQ(Count(stdoutText, "{\"game\":"), size_t{Games}) << stdoutText;
     EXPECT_EQ(Count(stderrText, "Game over: score"), size_t{Games});
 
-    // Every report either reached the server or was dropped because the one before was still
-    // in flight; none twice, none lost otherwise.
-    const size_t dropped = Count(stderrText, "Not allow Request");
-    std::set<int> received;
-    for (const std::string& request : server.Requests()) {
-        const int n = ReportNumber(request);
-        EXPECT_GE(n, 1) << request;
-        EXPECT_TRUE(received.insert(n).second) << "report " << n << " arrived twice";
-    }
+    // Every report reached the server, in order and once, or still waits in the store for the
+    // next start. A report that failed is not retried; one in flight at exit is kept.
+    std::vector<int> received;
+    for (const std::string& request : server.Requests()) received.push_back(ReportNumber(request));
+    std::vector<int> queued;
+    for (const auto& record : ProgramRun::QueuedReports(dir / "data")) queued.push_back(ProgramRun::ReportNumber(record));
     if (GetParam() == Fault::Refuse) {
-        EXPECT_EQ(dropped, 0u) << "a refused connection fails at once and frees the next report";
+        EXPECT_TRUE(received.empty());
+        EXPECT_TRUE(queued.empty()) << "a refused report fails at once and the next goes out";
         return;
     }
-    EXPECT_EQ(received.size() + dropped, size_t{Games}) << stderrText;
-    EXPECT_TRUE(received.count(1)) << "the first report was not sent";
+    for (std::size_t i = 0; i < received.size(); ++i) EXPECT_EQ(received[i], static_cast<int>(i) + 1) << stderrText;
+    const int last = static_cast<int>(received.size());
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        const int expected = (queued.front() == last ? last : last + 1) + static_cast<int>(i);
+        EXPECT_EQ(queued[i], expected) << "queued after the last one sent, in order";
+    }
+    EXPECT_EQ(queued.empty() ? last : queued.back(), Games) << "every report is sent or queued";
     // A server that never answers holds its report for 100 s of game time; the games of this
     // seed outlast that twice, so a report goes out after an abandoned one.
     EXPECT_GE(received.size(), 2u) << "no report was sent after the first failed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TelemetryFaultsTest,
-                         ::testing::Values(Fault::Refuse, Fault::Garbage, Fault::Partial, Fault::Hang),
+                         ::testing::Values(Fault::Refuse, Fault::Garbage, Fault::Partial, Fault::Hang, Fault::Late),
                          [](const auto& testInfo) { return std::string(Name(testInfo.param)); });

@@ -1,6 +1,6 @@
 // A real HTTP server on 127.0.0.1 for tests of the HTTP client and the telemetry: it records
-// every request and either answers at once or holds the connection open until it is destroyed.
-// Also a port on which connections are refused.
+// every request and answers it at once, holds the connection open until it is destroyed, or
+// answers late, when the test lets it. Also a port on which connections are refused.
 #pragma once
 #include <httplib.h>
 
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,7 +18,8 @@
 
 class LocalHttpServer {
 public:
-    enum class Mode { Answer, Hold };
+    // Late: each request waits until the test calls AnswerOne (or AnswerAll) for it.
+    enum class Mode { Answer, Hold, Late };
     struct Received {
         std::string method;
         std::string target;   // as sent, before any decoding
@@ -65,12 +67,25 @@ public:
         std::lock_guard lock(mutex);
         return received.size();
     }
+    // Late mode: lets the oldest request still waiting be answered; or every one, from now on.
+    void AnswerOne() {
+        std::lock_guard lock(mutex);
+        ++answersAllowed;
+        wake.notify_all();
+    }
+    void AnswerAll() {
+        std::lock_guard lock(mutex);
+        answersAllowed = SIZE_MAX;
+        wake.notify_all();
+    }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res) {
         std::unique_lock lock(mutex);
+        const std::size_t index = received.size();
         received.push_back({req.method, req.target, req.body, req.headers});
         if (mode == Mode::Hold) wake.wait(lock, [this] { return released; });
+        if (mode == Mode::Late) wake.wait(lock, [&] { return released || index < answersAllowed; });
         res.status = status;
         res.set_content("{}", "application/json");
     }
@@ -83,6 +98,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool released = false;
+    std::size_t answersAllowed = 0;
     std::vector<Received> received;
 };
 

@@ -152,7 +152,7 @@ TEST_F(SdlDrawing, EveryTextIsDrawableWhenThePagesOverflow) {
         SdlTextCache cache(renderer, *fonts);
         std::vector<const SdlTextCache::Entry*> frame;
         for (int i = 0; i < 40; ++i) {
-            const SdlTextCache::Entry* e = cache.Get(text(i), 60, true, 0, SdlTextCache::Align::Center);
+            const SdlTextCache::Entry* e = cache.Get(text(i), 60, true, 0, 0, SdlTextCache::Align::Center);
             ASSERT_NE(e, nullptr) << i;
             ASSERT_NE(e->texture, nullptr) << i;
             EXPECT_GT(e->width, 300) << i;
@@ -169,10 +169,10 @@ TEST_F(SdlDrawing, EveryTextIsDrawableWhenThePagesOverflow) {
             }
         }
         // Asked again in the same frame: the same entry.
-        EXPECT_EQ(cache.Get(text(3), 60, true, 0, SdlTextCache::Align::Center), frame[3]);
+        EXPECT_EQ(cache.Get(text(3), 60, true, 0, 0, SdlTextCache::Align::Center), frame[3]);
 
         cache.EndFrame();
-        const SdlTextCache::Entry* fresh = cache.Get("A new text", 60, true, 0, SdlTextCache::Align::Center);
+        const SdlTextCache::Entry* fresh = cache.Get("A new text", 60, true, 0, 0, SdlTextCache::Align::Center);
         ASSERT_NE(fresh, nullptr);
         EXPECT_TRUE(fresh->slot) << "texts of the last frame make room on the page";
     }

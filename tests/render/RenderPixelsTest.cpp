@@ -1,10 +1,12 @@
 // The headless SDL backend draws a known scene; the pixels that matter are checked.
 #include "RenderScene.h"
 #include "engine/render/LineRenderer.h"
+#include "platform/ChildProcess.h"
 #include "platform/sdl/SdlBackend.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+#include <sys/resource.h>
 
 namespace {
 
@@ -319,5 +322,21 @@ TEST_F(RenderPixels, ScreenshotsArePngsOfTheLastFrameAndBadPathsSayWhy) {
 
     EXPECT_FALSE(backend.SaveScreenshot((dir / "missing" / "frame.png").string()));
     EXPECT_NE(backend.LastError().find("frame.png"), std::string::npos);
+
+    // A disk that fills up while the next screenshot is written (a file size limit, in a
+    // child process) leaves the earlier picture whole, and nothing else in the folder.
+    const std::uintmax_t before = std::filesystem::file_size(path);
+    const int child = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(before / 2), static_cast<rlim_t>(before / 2)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        return backend.SaveScreenshot(path) ? 11 : 0;
+    });
+    EXPECT_EQ(child, 0);
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    SDL_Surface* again = IMG_Load(path.c_str());
+    EXPECT_NE(again, nullptr) << IMG_GetError();
+    if (again) SDL_FreeSurface(again);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}), 1);
     std::filesystem::remove_all(dir);
 }

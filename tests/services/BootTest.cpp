@@ -1,5 +1,5 @@
 // Boot and singletons: "Battle" one frame after boot, the kept service entity, Instance
-// pointers that follow reloads and never dangle, the camera fit, the exit flush.
+// pointers that follow reloads and never dangle, the camera fit, the host's counted tasks.
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
@@ -145,44 +145,9 @@ TEST_F(BootTest, NoCameraToFitIsReportedNotFatal) {
 }
 
 namespace {
-// A request in flight: done after `frames` frames, or never.
-Task Request(int frames, bool* finished) {
-    for (int i = 0; i < frames; ++i) co_await NextFrame{};
-    *finished = true;
-}
 Task Forever() {
     while (true) co_await NextFrame{};
 }
-}
-
-TEST_F(BootTest, ExitWaitsForTrackedTasksOnTheHost) {
-    engine.LoadSceneNow("Boot");
-    GameCtrl* host = GameCtrl::Instance;
-    bool finished = false;
-    host->StartTracked(Request(5, &finished));
-    EXPECT_EQ(host->TrackedCount(), 1);
-
-    int waits = 0;
-    GameCtrl::FlushBeforeExit(engine, [&](float seconds) {
-        EXPECT_FLOAT_EQ(seconds, GameCtrl::FlushFrameSeconds);
-        ++waits;
-    });
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(host->TrackedCount(), 0);
-    EXPECT_EQ(waits, 5) << "no frame more than the request needed";
-
-    waits = 0;
-    GameCtrl::FlushBeforeExit(engine, [&](float) { ++waits; });
-    EXPECT_EQ(waits, 0) << "nothing in flight, nothing to wait for";
-}
-
-TEST_F(BootTest, ExitGivesUpAfterTheFlushTime) {
-    engine.LoadSceneNow("Boot");
-    GameCtrl::Instance->StartTracked(Forever());
-    int waits = 0;
-    GameCtrl::FlushBeforeExit(engine, [&](float) { ++waits; });
-    EXPECT_EQ(waits, 120) << "two seconds of frames at most";
-    EXPECT_EQ(GameCtrl::Instance->TrackedCount(), 1);
 }
 
 TEST_F(BootTest, AStoppedTrackedTaskIsNoLongerWaitedFor) {

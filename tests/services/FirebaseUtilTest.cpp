@@ -1,7 +1,8 @@
 // Score telemetry against a real HTTP server on 127.0.0.1, on a fixed clock and a fixed frame
-// step: what arrives (path, headers, body in member order), report numbering with the busy gap,
-// the UTC+7 stamp and date path, stored ids that try to leave their path segment, a server that
-// never answers, a refused connection, no endpoint, no host, and the exit flush.
+// step: what arrives (path, headers, body in member order, the endpoint's query), report
+// numbering, the queue behind a late server and its bound, the UTC+7 stamp and date path, stored
+// ids that try to leave their path segment, a server that never answers, a refused connection,
+// no endpoint, no host, the exit flush and the queue a run leaves to the next.
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "platform/Clock.h"
@@ -87,6 +88,33 @@ protected:
         return FirebaseUtil::allowRequest;
     }
 
+    // Drives the transfers without running a frame until `count` requests reached the server.
+    static bool SendUntil(const LocalHttpServer& server, std::size_t count) {
+        for (int i = 0; i < 500 && server.RequestCount() < count; ++i) HttpClient::Current().FinishInFlight(0.02f);
+        return server.RequestCount() >= count;
+    }
+    // What an exit and a new start of the app do to everything but the stored prefs.
+    void Restart() {
+        engine.reset();
+        FirebaseUtil::ResetForNewRun();
+        engine.emplace();
+        Entity* services = Entity::Create("Services");
+        services->AddComponent<KeepOnSceneLoad>();
+        services->AddComponent<GameCtrl>();
+        Step();   // the host starts and sends what the last run left queued
+    }
+    // The report numbers of the queued records, oldest first.
+    static std::vector<int> QueuedNumbers() {
+        std::vector<int> numbers;
+        for (const Json& r : FirebaseUtil::QueuedReports()) numbers.push_back(std::stoi(r.begin().key().substr(2)));
+        return numbers;
+    }
+    static std::vector<std::string> Bodies(const LocalHttpServer& server) {
+        std::vector<std::string> bodies;
+        for (const auto& r : server.Requests()) bodies.push_back(r.body);
+        return bodies;
+    }
+
     ScopedLogCapture logs;
     std::optional<Engine> engine;
 };
@@ -121,24 +149,128 @@ TEST_F(FirebaseUtilTest, FirstReportPatchesThePlayersNodeBelowVorn) {
     EXPECT_EQ(got[0].body, R"({"_p1":"1234","_r":"05/03 14:07"})");
 }
 
-TEST_F(FirebaseUtilTest, ReportDuringARequestIsDroppedAndLeavesAGapInTheNumbers) {
+TEST_F(FirebaseUtilTest, EndpointQueryStaysAtTheEndOfTheRequestUrl) {
     LocalHttpServer server;
+    UseEndpoint(server.BaseUrl() + "/base/?auth=T%2B1&x=y");
+    FirebaseUtil::Log_Score(8, false);
+    ASSERT_TRUE(StepUntilIdle());
+    const auto got = server.Requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].target, "/base/Vorn/5-3/" + Prefs::GetString(FirebaseUtil::KeyPlayerId) + ".json?auth=T%2B1&x=y");
+    EXPECT_EQ(FirebaseUtil::URL(), server.BaseUrl() + "/base/Vorn?auth=T%2B1&x=y");
+}
+
+TEST_F(FirebaseUtilTest, ReportsMadeDuringARequestWaitAndGoOutInOrderOneAtATime) {
+    LocalHttpServer server(LocalHttpServer::Mode::Late);
     UseEndpoint(server.BaseUrl());
     FirebaseUtil::Log_Score(10, false);
     EXPECT_EQ(Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0), 1) << "stored before sending";
     FirebaseUtil::Log_Score(20, true);   // the first is still in flight
-    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
-    EXPECT_EQ(Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0), 2);
-    ASSERT_TRUE(StepUntilIdle());
-    FirebaseUtil::Log_Score(30, true);
-    ASSERT_TRUE(StepUntilIdle());
+    FirebaseUtil::Log_Score(30, false);
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 2);
+    EXPECT_EQ(Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0), 3);
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2, 3})) << "the one in flight stays queued until it ends";
 
+    for (std::size_t answered = 0; answered < 3; ++answered) {
+        ASSERT_TRUE(SendUntil(server, answered + 1));
+        Step(30);   // the server holds its answer: nothing else goes out meanwhile
+        EXPECT_EQ(server.RequestCount(), answered + 1) << "one request at a time";
+        server.AnswerOne();
+        ASSERT_TRUE(HttpClient::Current().FinishInFlight(5));
+        Step(2);   // the answer is seen; the next report goes out in the frame after
+    }
+    EXPECT_TRUE(FirebaseUtil::allowRequest);
+    EXPECT_EQ(Bodies(server), (std::vector<std::string>{R"({"_p1":"10","_r":"05/03 14:07"})",
+                                                        R"({"_p2":"20-1","_r":"05/03 14:07"})",
+                                                        R"({"_p3":"30","_r":"05/03 14:07"})"}));
+    EXPECT_TRUE(QueuedNumbers().empty());
     const auto got = server.Requests();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].body, R"({"_p1":"10","_r":"05/03 14:07"})");
-    EXPECT_EQ(got[1].body, R"({"_p3":"30-1","_r":"05/03 14:07"})");
-    EXPECT_EQ(got[0].target, got[1].target) << "one node per player";
-    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
+    EXPECT_EQ(got[0].target, got[2].target) << "one node per player";
+}
+
+TEST_F(FirebaseUtilTest, AFullQueueDropsItsOldestReportWithAWarning) {
+    LocalHttpServer server(LocalHttpServer::Mode::Late);
+    UseEndpoint(server.BaseUrl());
+    const int reports = FirebaseUtil::MaxQueuedReports + 2;
+    for (int i = 1; i <= reports; ++i) FirebaseUtil::Log_Score(i, false);
+    int droppedLines = 0;
+    for (const auto& line : logs.sink.lines) droppedLines += line.text.find("is dropped") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(droppedLines, 2);
+    EXPECT_TRUE(logs.sink.ContainsPart("the oldest, _p1, is dropped"));
+    std::vector<int> expected;
+    for (int i = 3; i <= reports; ++i) expected.push_back(i);
+    EXPECT_EQ(QueuedNumbers(), expected);
+
+    server.AnswerAll();   // report 1 was in flight already: it still arrives, then 3 onwards
+    ASSERT_TRUE(StepUntilIdle());
+    std::vector<int> arrived;
+    for (const auto& r : server.Requests()) arrived.push_back(std::stoi(Json::parse(r.body).begin().key().substr(2)));
+    expected.insert(expected.begin(), 1);
+    EXPECT_EQ(arrived, expected);
+    EXPECT_TRUE(QueuedNumbers().empty());
+}
+
+TEST_F(FirebaseUtilTest, ReportsLeftQueuedAtExitGoOutUnchangedAtTheNextStart) {
+    std::vector<std::string> sentFirst;
+    {
+        LocalHttpServer held(LocalHttpServer::Mode::Hold);
+        UseEndpoint(held.BaseUrl());
+        FirebaseUtil::Log_Score(40, false);
+        FirebaseUtil::Log_Score(50, true);
+        ASSERT_TRUE(SendUntil(held, 1));
+        FirebaseUtil::FlushBeforeExit(0.05f);   // the server never answers in time
+        EXPECT_TRUE(logs.sink.ContainsPart("did not finish before exit"));
+        sentFirst = Bodies(held);
+        engine.reset();   // the app ends
+    }
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2}));
+
+    Clock::Fix(FixedNow + 3 * 3600 * Clock::TicksPerSecond);   // the next start, later on
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    Restart();
+    ASSERT_TRUE(StepUntilIdle());
+    const std::vector<std::string> sent = Bodies(server);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], sentFirst[0]) << "the same record again: merging it twice changes nothing";
+    EXPECT_EQ(sent[1], R"({"_p2":"50-1","_r":"05/03 14:07"})") << "its stamp is the time of its game";
+    EXPECT_TRUE(QueuedNumbers().empty());
+}
+
+TEST_F(FirebaseUtilTest, ADamagedStoredQueueKeepsItsRecordsAndLosesNoNewReport) {
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    struct Case { const char* stored; std::vector<std::string> sentBefore; };
+    const Case cases[] = {
+        {"not json", {}},
+        {R"({"_p1":"5","_r":"01/01 00:00"})", {}},
+        {R"([7, {"_p1":"5","_r":"01/01 00:00"}, {"_r":"x","_p2":"6"}, {"_p3":6,"_r":"x"}])",
+         {R"({"_p1":"5","_r":"01/01 00:00"})"}},
+    };
+    for (const Case& c : cases) {
+        Prefs::SetString(FirebaseUtil::KeyReportQueue, c.stored);
+        Prefs::SetInt(FirebaseUtil::KeyPlayCounter, 8);
+        const std::size_t before = server.RequestCount();
+        FirebaseUtil::Log_Score(99, false);
+        ASSERT_TRUE(StepUntilIdle()) << c.stored;
+        std::vector<std::string> sent = Bodies(server);
+        sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+        std::vector<std::string> expected = c.sentBefore;
+        expected.push_back(R"({"_p9":"99","_r":"05/03 14:07"})");
+        EXPECT_EQ(sent, expected) << c.stored;
+        EXPECT_TRUE(QueuedNumbers().empty()) << c.stored;
+    }
+    EXPECT_GE(logs.sink.Count("FirebaseUtil: the stored report queue is not a JSON list; it is started anew"), 2);
+
+    // A stored list far past the bound keeps its newest reports, said in one line.
+    Json many = Json::array();
+    for (int i = 1; i <= 1000; ++i) many.push_back(Json{{"_p" + std::to_string(i), "1"}, {"_r", "01/01 00:00"}});
+    Prefs::SetString(FirebaseUtil::KeyReportQueue, many.dump());
+    const std::vector<int> kept = QueuedNumbers();
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(FirebaseUtil::MaxQueuedReports));
+    EXPECT_EQ(kept.front(), 1000 - FirebaseUtil::MaxQueuedReports + 1);
+    EXPECT_EQ(kept.back(), 1000);
+    EXPECT_TRUE(logs.sink.ContainsPart("holds 1000 reports; the oldest 936 are dropped"));
 }
 
 TEST_F(FirebaseUtilTest, ScoreTextCarriesTheContinueSuffix) {
@@ -199,9 +331,9 @@ TEST_F(FirebaseUtilTest, PlayerIdIsMadeOnceWithItsRandomPartInRange) {
 TEST_F(FirebaseUtilTest, PathSegmentsAreEscapedSoStoredTextCannotMoveTheRequest) {
     struct Case { const char* in; const char* out; };
     const Case cases[] = {
-        {"1482-517-Eng", "1482-517-Eng"}, {"a.b_c~d", "a.b_c~d"}, {"..", "%2E%2E"}, {".", "%2E"},
-        {"a/b", "a%2Fb"}, {"x?y#z", "x%3Fy%23z"}, {"a b", "a%20b"}, {"%2F", "%252F"}, {"\xC3\xA9", "%C3%A9"},
-        {"\r\n", "%0D%0A"}, {"", ""},
+        {"1482-517-Eng", "1482-517-Eng"}, {"a.b_c~d", "a.b_c~d"}, {"..", "%2e%2e"}, {".", "%2e"},
+        {"a/b", "a%2fb"}, {"x?y#z", "x%3fy%23z"}, {"a b", "a%20b"}, {"%2F", "%252F"}, {"\xC3\xA9", "%c3%a9"},
+        {"\r\n", "%0d%0a"}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FirebaseUtil::EscapePathSegment(c.in), c.out) << c.in;
 
@@ -213,11 +345,11 @@ TEST_F(FirebaseUtilTest, PathSegmentsAreEscapedSoStoredTextCannotMoveTheRequest)
     ASSERT_TRUE(StepUntilIdle());
     const auto got = server.Requests();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].target, "/Vorn/%2E%2E/..%2F..%2Frules%3Fx%3D1%23frag.json");
+    EXPECT_EQ(got[0].target, "/Vorn/%2e%2e/..%2f..%2frules%3fx%3d1%23frag.json");
     EXPECT_EQ(Prefs::GetString(FirebaseUtil::KeyPlayerId), "../../rules?x=1#frag") << "stored text is left alone";
 }
 
-TEST_F(FirebaseUtilTest, ServerThatNeverAnswersFreesTheFlagAfter100SecondsOfFrames) {
+TEST_F(FirebaseUtilTest, ServerThatNeverAnswersIsGivenUpAfter100SecondsOfFrames) {
     LocalHttpServer server(LocalHttpServer::Mode::Hold);
     UseEndpoint(server.BaseUrl());
     FirebaseUtil::Log_Score(1, false);
@@ -225,13 +357,17 @@ TEST_F(FirebaseUtilTest, ServerThatNeverAnswersFreesTheFlagAfter100SecondsOfFram
     EXPECT_FALSE(FirebaseUtil::allowRequest);
     FirebaseUtil::Log_Score(2, false);
     EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2}));
     Step(60 * 2);
-    EXPECT_TRUE(FirebaseUtil::allowRequest);
-    EXPECT_EQ(HttpClient::Current().InFlightCount(), 0) << "the abandoned request is cancelled";
-
-    FirebaseUtil::Log_Score(3, false);   // sent normally again
+    // Report 1 is abandoned, not retried; report 2 goes out in the next frame.
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{2}));
+    ASSERT_TRUE(SendUntil(server, 2));
+    EXPECT_EQ(HttpClient::Current().InFlightCount(), 1) << "the abandoned request is cancelled";
     EXPECT_FALSE(FirebaseUtil::allowRequest);
-    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
+    Step(60 * 101);
+    EXPECT_TRUE(FirebaseUtil::allowRequest);
+    EXPECT_TRUE(QueuedNumbers().empty());
+    EXPECT_EQ(server.RequestCount(), 2u);
 }
 
 TEST_F(FirebaseUtilTest, RefusedConnectionFreesTheFlagForTheNextReport) {
@@ -243,6 +379,7 @@ TEST_F(FirebaseUtilTest, RefusedConnectionFreesTheFlagForTheNextReport) {
     EXPECT_FALSE(FirebaseUtil::allowRequest);
     EXPECT_EQ(logs.sink.Count("Not allow Request"), 0);
     ASSERT_TRUE(StepUntilIdle(60));
+    EXPECT_TRUE(QueuedNumbers().empty()) << "a failed report is not retried";
 }
 
 TEST_F(FirebaseUtilTest, NoEndpointSendsNothingAndSaysSoOnce) {
@@ -262,7 +399,7 @@ TEST_F(FirebaseUtilTest, NoEndpointSendsNothingAndSaysSoOnce) {
     EXPECT_EQ(FirebaseUtil::URL(), "");
 }
 
-TEST_F(FirebaseUtilTest, WithoutALiveHostTheReportIsDroppedSilently) {
+TEST_F(FirebaseUtilTest, WithoutALiveHostTheReportWaitsSilentlyInTheQueue) {
     LocalHttpServer server;
     UseEndpoint(server.BaseUrl());
     Entity::Destroy(engine->Find("Services"));
@@ -273,6 +410,7 @@ TEST_F(FirebaseUtilTest, WithoutALiveHostTheReportIsDroppedSilently) {
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_TRUE(FirebaseUtil::allowRequest);
     EXPECT_EQ(logs.sink.Count("Not allow Request"), 0);
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(FirebaseUtilTest, RequestSurvivesAReloadButDiesWithItsHost) {
@@ -288,14 +426,18 @@ TEST_F(FirebaseUtilTest, RequestSurvivesAReloadButDiesWithItsHost) {
     Step();
     EXPECT_EQ(HttpClient::Current().InFlightCount(), 0);
     EXPECT_FALSE(FirebaseUtil::allowRequest) << "a task that died with its host never frees the flag";
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1})) << "its report waits for the next start";
 }
 
 TEST_F(FirebaseUtilTest, ExitFlushLetsTheLastReportArrive) {
     LocalHttpServer server;
     UseEndpoint(server.BaseUrl());
     FirebaseUtil::Log_Score(77, false);
+    FirebaseUtil::Log_Score(78, false);   // queued behind it: left for the next start
     FirebaseUtil::FlushBeforeExit();   // no frame runs any more
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(HttpClient::Current().InFlightCount(), 0);
-    FirebaseUtil::FlushBeforeExit();   // nothing left: returns at once
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{2})) << "the delivered report is off the queue";
+    FirebaseUtil::FlushBeforeExit();   // nothing in flight: returns at once
+    EXPECT_EQ(server.RequestCount(), 1u);
 }

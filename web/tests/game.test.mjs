@@ -152,15 +152,18 @@ function lastMoveRecord() {
   return { score: 0, itemPrice: 25, didUseContinue: true, blocks };
 }
 
-test('the score report of an ended game goes out through fetch', async () => {
+test('the score report of an ended game goes to the endpoint of settings.json, never to one in the page URL', async () => {
   const sink = await startTelemetrySink();
+  const lure = await startTelemetrySink();
   try {
     const { page, context, problems } = await phonePage(browser, 390, 844);
     await context.addInitScript((record) => {
       localStorage.setItem('tessavoy:Setting_KeyPlayCount', '5');
       localStorage.setItem('tessavoy:Setting_KeySavedGameData', JSON.stringify(JSON.stringify(record)));
     }, lastMoveRecord());
-    await page.goto(`${server.url}?seed=5&telemetry-endpoint=${encodeURIComponent(sink.url)}`);
+    const settings = { telemetry: { endpoint: `${sink.url}?auth=T` } };
+    await page.route('**/settings.json', (route) => route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(settings) }));
+    await page.goto(`${server.url}?seed=5&telemetry-endpoint=${encodeURIComponent(lure.url)}`);
     const board = await waitForBoard(page);
     assert.deepEqual(longestChain(board.cells).length, 2, JSON.stringify(board.cells));
     const points = await page.evaluate(() => [window.tessavoy.cell(4, 0), window.tessavoy.cell(4, 1)]);
@@ -169,9 +172,10 @@ test('the score report of an ended game goes out through fetch', async () => {
     const deadline = Date.now() + 15000;
     while (sink.requests.length === 0 && Date.now() < deadline) await frames(page, 10);
     assert.equal(sink.requests.length, 1, JSON.stringify(await page.evaluate(() => window.tessavoy.log())));
+    assert.equal(lure.requests.length, 0, 'the URL parameter is ignored');
     const [report] = sink.requests;
     assert.equal(report.method, 'POST');
-    assert.match(report.url, /^\/db\/Vorn\/[^/]+\/[^/]+\.json$/);
+    assert.match(report.url, /^\/db\/Vorn\/[^/]+\/[^/]+\.json\?auth=T$/, 'the query stays at the end');
     assert.equal(report.headers['x-http-method-override'], 'PATCH');
     assert.equal(report.headers['content-type'], 'application/json');
     const body = JSON.parse(report.body);
@@ -180,5 +184,6 @@ test('the score report of an ended game goes out through fetch', async () => {
     await context.close();
   } finally {
     await sink.stop();
+    await lure.stop();
   }
 });

@@ -9,6 +9,7 @@
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Translation.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebHttp.h"
 #include "platform/web/WebPage.h"
@@ -50,7 +51,7 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
     return v;
 }
 
-// ?name=number in the URL overrides a setting, as --name does on the desktop.
+// ?name=number in the URL overrides an ad setting, as --name does on the desktop.
 void OverrideNumber(const char* name, float& target) {
     const auto text = WebPage::QueryParam(name);
     if (!text) return;
@@ -84,7 +85,8 @@ void WebApp::LoadSettings() {
             s = Settings::Load(SettingsFile);
         }
     }
-    if (auto endpoint = WebPage::QueryParam("telemetry-endpoint")) s.telemetryEndpoint = *endpoint;
+    // The telemetry endpoint comes from settings.json only: a link to the page must not be able
+    // to send the player's id and scores elsewhere.
     OverrideNumber("ads-load-seconds", s.ads.loadSeconds);
     OverrideNumber("ads-fill-rate", s.ads.fillRate);
     OverrideNumber("ads-video-seconds", s.ads.videoSeconds);
@@ -95,6 +97,9 @@ WebApp::WebApp() {
     Instance = this;
     Log::SetSink(&log);
     LoadSettings();
+    // ?lang= first, else the browser's languages; English when no catalogue serves them.
+    const auto lang = WebPage::QueryParam("lang");
+    Translation::Use(Translation::Choose(lang ? std::vector<std::string>{*lang} : WebPage::Languages()));
 
     const auto seedText = WebPage::QueryParam("seed");
     const auto seed = seedText ? ParseSeed(*seedText) : std::nullopt;

@@ -49,6 +49,7 @@ inline constexpr const char* IconPlay = "IconPlay";
 inline constexpr const char* IconRestart = "IconRestart";
 inline constexpr const char* IconVideo = "IconVideo";
 inline constexpr const char* IconStar = "IconStar";
+inline constexpr const char* IconStats = "IconStats";
 
 // Menus, white, sliced (use Image::Type::Sliced).
 inline constexpr const char* Panel = "Panel";           // rounded panel, 128 px, corner 40 px

@@ -40,6 +40,17 @@ Bitmap Pause() {
     return c.ToBitmap();
 }
 
+// Three bars of a chart on a base line.
+Bitmap Stats() {
+    ArtCanvas c(IconArt::Size, IconArt::Size);
+    c.Fill([](P p) {
+        const float bars = Sdf::Union(Sdf::Union(Sdf::RoundBox(p, {38, 78}, {11, 22}, 5), Sdf::RoundBox(p, {64, 60}, {11, 40}, 5)),
+                                      Sdf::RoundBox(p, {90, 70}, {11, 30}, 5));
+        return Sdf::Union(bars, Sdf::RoundBox(p, {64, 106}, {44, 5}, 4));
+    }, White);
+    return c.ToBitmap();
+}
+
 Bitmap Play() {
     ArtCanvas c(IconArt::Size, IconArt::Size);
     c.Fill([](P p) { return Sdf::Polygon(p, {{44, 32}, {44, 96}, {98, 64}}) - 8; }, White);
@@ -191,7 +202,7 @@ Bitmap IconArt::Draw(std::string_view name) {
         {ArtNames::IconPause, Pause},     {ArtNames::IconShop, Shop},         {ArtNames::IconSoundOn, SoundOn},
         {ArtNames::IconSoundOff, SoundOff}, {ArtNames::IconCrown, Crown},     {ArtNames::IconTheme, Theme},
         {ArtNames::IconClose, Close},     {ArtNames::IconPlay, Play},         {ArtNames::IconRestart, Restart},
-        {ArtNames::IconVideo, Video},     {ArtNames::IconStar, Star},
+        {ArtNames::IconVideo, Video},     {ArtNames::IconStar, Star},         {ArtNames::IconStats, Stats},
     };
     for (const auto& [iconName, draw] : table)
         if (name == iconName) return draw();

@@ -186,7 +186,7 @@ void ProceduralArt::RegisterAll() {
     for (const char* icon : {ArtNames::IconDouble, ArtNames::IconDestroy, ArtNames::IconUndo, ArtNames::IconPause,
                              ArtNames::IconShop, ArtNames::IconSoundOn, ArtNames::IconSoundOff, ArtNames::IconCrown,
                              ArtNames::IconTheme, ArtNames::IconClose, ArtNames::IconPlay, ArtNames::IconRestart,
-                             ArtNames::IconVideo, ArtNames::IconStar})
+                             ArtNames::IconVideo, ArtNames::IconStar, ArtNames::IconStats})
         Register(icon, IconArt::Draw(icon), 100);
 
     Register(ArtNames::Panel, RoundRect(128, 128, 40), 100, Even(48));

@@ -32,9 +32,9 @@ Sequence* Sequence::PrependInterval(float seconds) {
     return this;
 }
 
-Sequence* Sequence::AppendCallback(std::function<void()> action) { return InsertCallback(length, std::move(action)); }
+Sequence* Sequence::AppendCallback(TweenCallback action) { return InsertCallback(length, std::move(action)); }
 
-Sequence* Sequence::InsertCallback(float at, std::function<void()> action) {
+Sequence* Sequence::InsertCallback(float at, TweenCallback action) {
     if (!CanEdit()) return this;
     at = std::max(at, 0.0f);
     AddEntry({at, 0, nullptr, std::move(action)});
@@ -49,15 +49,13 @@ Sequence* Sequence::AddTween(float at, Tween* t) {
         Log::Error("Sequence: only a tween that has not played and is in no sequence can be added");
         return this;
     }
-    std::unique_ptr<Tween> owner = Engine::Current().Tweens().Detach(t);
-    if (!owner) {
+    if (!Engine::Current().Tweens().Detach(t)) {
         Log::Error("Sequence: the tween to add is no longer alive");
         return this;
     }
     t->nested = true;
     if (t->loops < 0) t->loops = 1;   // an endless tween has no place on a timeline
     const float span = t->delay + t->Duration() * static_cast<float>(t->loops);
-    owned.push_back(std::move(owner));
     AddEntry({at, span, t, {}});
     lastAppendAt = at + t->delay;
     length = std::max(length, at + span);
@@ -147,6 +145,16 @@ bool Sequence::ReferencesTarget(const Entity* e) const {
 bool Sequence::ReferencesDestroyed() const {
     return std::any_of(entries.begin(), entries.end(),
                        [](const Entry& x) { return x.tween && !x.tween->killed && x.tween->TouchesDestroyed(); });
+}
+
+void Sequence::Recycle(TweenManager& manager) {
+    for (Entry& e : entries)
+        if (e.tween) manager.Release(e.tween);
+    entries.clear();
+    length = 0;
+    lastAppendAt = 0;
+    position = 0;
+    Tween::Recycle(manager);
 }
 
 int Sequence::KillNested(const Entity* e, bool complete) {

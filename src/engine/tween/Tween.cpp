@@ -37,7 +37,7 @@ Tween* Tween::SetUpdate(bool onRealTime) {
     return this;
 }
 
-Tween* Tween::OnComplete(std::function<void()> action) {
+Tween* Tween::OnComplete(TweenCallback action) {
     onComplete = std::move(action);
     return this;
 }
@@ -55,6 +55,24 @@ bool Tween::TouchesDestroyed() const {
 }
 
 void Tween::RestartLoop() { Goto(0); }
+
+void Tween::Recycle(TweenManager&) {
+    target = nullptr;
+    link = nullptr;
+    ease = Ease::OutQuad;
+    loops = 1;
+    loopType = LoopType::Restart;
+    delay = 0;
+    elapsed = 0;
+    curLoop = 0;
+    bornFrame = 0;
+    realTime = false;
+    started = false;
+    killed = false;
+    completed = false;
+    nested = false;
+    onComplete.Reset();
+}
 
 void Tween::Rewind() {
     curLoop = 0;

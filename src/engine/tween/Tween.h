@@ -8,12 +8,14 @@
 // plays (inside a sequence: when the sequence reaches it). Default ease out-quad, played once,
 // discarded when complete. A tween whose target (or link) entity is destroyed is killed and
 // never touched again; killing does not run OnComplete. Pointers returned by the factories
-// are valid until the tween completes or is killed: chain the settings at once, keep no copy.
+// are valid until the tween completes or is killed: chain the settings at once, keep no copy
+// (the manager reuses a finished tween's object for a later one). Callbacks live inside the
+// tween, so a lambda must fit an InlineFunction: capture pointers and small values.
 #pragma once
+#include "engine/InlineFunction.h"
 #include "engine/Math.h"
 #include "engine/tween/Ease.h"
-#include <functional>
-#include <memory>
+#include <cstddef>
 #include <vector>
 
 class Entity;
@@ -23,6 +25,9 @@ class Graphic;
 class SpriteRenderer;
 class CanvasGroup;
 class Sequence;
+class TweenManager;
+
+using TweenCallback = InlineFunction<void()>;
 
 enum class LoopType { Restart, Yoyo };
 
@@ -34,7 +39,7 @@ public:
     Tween* SetDelay(float seconds);
     Tween* SetLink(const Entity* entity);      // also killed when this entity is destroyed
     Tween* SetUpdate(bool realTime);           // true: advances on real time
-    Tween* OnComplete(std::function<void()> action);
+    Tween* OnComplete(TweenCallback action);
     void Kill(bool complete = false);
 
     bool IsActive() const { return !killed; }
@@ -63,6 +68,9 @@ protected:
     void GotoInLoop(int loop, float t);
     virtual bool ReferencesDestroyed() const;
     bool TouchesDestroyed() const;
+    // Back to a new tween's state, dropping callbacks and what they captured, before the
+    // manager keeps the object for reuse; a sequence hands its nested tweens back too.
+    virtual void Recycle(TweenManager& manager);
     // Kills the tweens nested in this one (at any depth) that target or are linked to `e`;
     // the rest of the timeline plays on. Returns how many were killed.
     virtual int KillNested(const Entity*, bool) { return 0; }
@@ -81,7 +89,8 @@ protected:
     bool killed = false;
     bool completed = false;
     bool nested = false;       // owned by a sequence, not advanced on its own
-    std::function<void()> onComplete;
+    std::size_t poolKind = 0;  // which of the manager's free lists takes it back
+    TweenCallback onComplete;
 };
 
 class Sequence : public Tween {
@@ -91,8 +100,8 @@ public:
     Sequence* Insert(float at, Tween* t);
     Sequence* AppendInterval(float seconds);
     Sequence* PrependInterval(float seconds);
-    Sequence* AppendCallback(std::function<void()> action);
-    Sequence* InsertCallback(float at, std::function<void()> action);
+    Sequence* AppendCallback(TweenCallback action);
+    Sequence* InsertCallback(float at, TweenCallback action);
     float Duration() const override { return length; }
 
 protected:
@@ -100,20 +109,20 @@ protected:
     void RestartLoop() override;
     bool ReferencesTarget(const Entity* e) const override;
     bool ReferencesDestroyed() const override;
+    void Recycle(TweenManager& manager) override;
     int KillNested(const Entity* e, bool complete) override;
 
 private:
     // `span`: the nested tween's delay plus all its loops. Kept sorted by `at`, ties in the
     // order of insertion, which is the order things happen at one instant.
-    struct Entry { float at; float span; Tween* tween; std::function<void()> callback; bool fired = false; };
+    struct Entry { float at; float span; Tween* tween; TweenCallback callback; bool fired = false; };
     bool CanEdit() const;   // false, with an error line, once the sequence plays
     void AddEntry(Entry entry);
     Sequence* AddTween(float at, Tween* t);
     void StepForward(float to);
     void MoveForward(float to);
     void MoveBackward(float to);
-    std::vector<std::unique_ptr<Tween>> owned;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;   // its tweens belong to it; cleared, not freed, for reuse
     float length = 0;
     float lastAppendAt = 0;   // where the last Append began, for Join
     float position = 0;
@@ -138,8 +147,8 @@ Tween* PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
 Tween* PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1,
                      bool snapping = false);
 // A float from `from` to `to`, handed to `setter` each step; linked to `link` when given.
-Tween* To(float from, float to, float duration, std::function<void(float)> setter, const Entity* link = nullptr);
-Tween* DelayedCall(float seconds, std::function<void()> action, const Entity* link = nullptr);
+Tween* To(float from, float to, float duration, InlineFunction<void(float)> setter, const Entity* link = nullptr);
+Tween* DelayedCall(float seconds, TweenCallback action, const Entity* link = nullptr);
 Sequence* NewSequence();
 // Kills every tween that targets or is linked to `target`, also those nested in sequences;
 // returns how many. With `complete` each is first played to its end.

@@ -22,14 +22,28 @@ Color Mix(Color a, Color b, float u) { return {Mix(a.r, b.r, u), Mix(a.g, b.g, u
 // Progress through a tween of `duration` at local time `t`; a zero duration is already done.
 float Progress(float t, float duration) { return duration > 0 ? std::clamp(t / duration, 0.0f, 1.0f) : 1.0f; }
 
+// Free-list numbers of the kinds made here; the sequence takes the last one.
+template <class T> constexpr std::size_t KindOf = 0;
+template <> constexpr std::size_t KindOf<float> = 0;
+template <> constexpr std::size_t KindOf<Vector2> = 1;
+template <> constexpr std::size_t KindOf<Vector3> = 2;
+template <> constexpr std::size_t KindOf<Color> = 3;
+constexpr std::size_t PunchKind = 4;
+constexpr std::size_t SequenceKind = 5;
+static_assert(SequenceKind < TweenManager::KindCount);
+
 template <class T> class ValueTween final : public Tween {
 public:
-    using Getter = std::function<T()>;
-    using Setter = std::function<void(T)>;
+    using Getter = InlineFunction<T()>;
+    using Setter = InlineFunction<void(T)>;
     // Without a getter the start value is `from`; with one it is read when the tween starts.
-    ValueTween(const Entity* on, float seconds, Getter get, Setter set, T from, T to)
-        : getter(std::move(get)), setter(std::move(set)), start(from), end(to), duration(std::max(seconds, 0.0f)) {
+    void Init(const Entity* on, float seconds, Getter get, Setter set, T from, T to) {
         target = on;
+        getter = std::move(get);
+        setter = std::move(set);
+        start = from;
+        end = to;
+        duration = std::max(seconds, 0.0f);
     }
     float Duration() const override { return duration; }
 
@@ -44,24 +58,35 @@ protected:
         else if (u >= 1) setter(end);
         else setter(Mix(start, end, Evaluate(ease, u)));
     }
+    void Recycle(TweenManager& manager) override {
+        getter.Reset();
+        setter.Reset();
+        Tween::Recycle(manager);
+    }
 
 private:
     Getter getter;
     Setter setter;
-    T start;
-    T end;
-    float duration;
+    T start{};
+    T end{};
+    float duration = 0;
 };
 
 // Swings out towards start + punch and back, `vibrato` times, shrinking to nothing at the end.
 // The swings past the start are scaled by the elasticity.
 class PunchTween final : public Tween {
 public:
-    PunchTween(const Entity* on, float seconds, std::function<Vector3()> get, std::function<void(Vector3)> set,
-               Vector3 punchBy, int vibratoCount, float elasticityFactor)
-        : getter(std::move(get)), setter(std::move(set)), punch(punchBy), vibrato(std::max(vibratoCount, 1)),
-          elasticity(std::clamp(elasticityFactor, 0.0f, 1.0f)), duration(std::max(seconds, 0.0f)) {
+    using Getter = InlineFunction<Vector3()>;
+    using Setter = InlineFunction<void(Vector3)>;
+    void Init(const Entity* on, float seconds, Getter get, Setter set, Vector3 punchBy, int vibratoCount,
+              float elasticityFactor) {
         target = on;
+        getter = std::move(get);
+        setter = std::move(set);
+        punch = punchBy;
+        vibrato = std::max(vibratoCount, 1);
+        elasticity = std::clamp(elasticityFactor, 0.0f, 1.0f);
+        duration = std::max(seconds, 0.0f);
     }
     float Duration() const override { return duration; }
 
@@ -78,27 +103,43 @@ protected:
         if (swing < 0) swing *= elasticity;
         setter(start + punch * (swing * (1 - e)));
     }
+    void Recycle(TweenManager& manager) override {
+        getter.Reset();
+        setter.Reset();
+        Tween::Recycle(manager);
+    }
 
 private:
-    std::function<Vector3()> getter;
-    std::function<void(Vector3)> setter;
+    Getter getter;
+    Setter setter;
     Vector3 punch;
-    int vibrato;
-    float elasticity;
-    float duration;
+    int vibrato = 1;
+    float elasticity = 1;
+    float duration = 0;
     Vector3 start;
 };
 
 template <class T>
-Tween* Make(const Entity* on, float seconds, std::function<T()> get, std::function<void(T)> set, T to) {
-    return Engine::Current().Tweens().Adopt(
-        std::make_unique<ValueTween<T>>(on, seconds, std::move(get), std::move(set), T{}, to));
+Tween* Make(const Entity* on, float seconds, typename ValueTween<T>::Getter get, typename ValueTween<T>::Setter set,
+            T from, T to) {
+    TweenManager& manager = Engine::Current().Tweens();
+    auto* t = manager.Acquire<ValueTween<T>>(KindOf<T>);
+    t->Init(on, seconds, std::move(get), std::move(set), from, to);
+    return manager.Adopt(t);
 }
 
-Tween* Punch(Transform& t, float seconds, std::function<Vector3()> get, std::function<void(Vector3)> set,
-             Vector3 punch, int vibrato, float elasticity) {
-    return Engine::Current().Tweens().Adopt(
-        std::make_unique<PunchTween>(&t.entity, seconds, std::move(get), std::move(set), punch, vibrato, elasticity));
+template <class T>
+Tween* Make(const Entity* on, float seconds, typename ValueTween<T>::Getter get, typename ValueTween<T>::Setter set,
+            T to) {
+    return Make<T>(on, seconds, std::move(get), std::move(set), T{}, to);
+}
+
+Tween* Punch(Transform& t, float seconds, PunchTween::Getter get, PunchTween::Setter set, Vector3 punch, int vibrato,
+             float elasticity) {
+    TweenManager& manager = Engine::Current().Tweens();
+    auto* p = manager.Acquire<PunchTween>(PunchKind);
+    p->Init(&t.entity, seconds, std::move(get), std::move(set), punch, vibrato, elasticity);
+    return manager.Adopt(p);
 }
 
 }
@@ -174,19 +215,18 @@ Tween* PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, f
     return Punch(t, duration, [&t] { return t.localPosition(); }, set, punch, vibrato, elasticity);
 }
 
-Tween* To(float from, float to, float duration, std::function<void(float)> setter, const Entity* link) {
-    Tween* t = Engine::Current().Tweens().Adopt(
-        std::make_unique<ValueTween<float>>(nullptr, duration, nullptr, std::move(setter), from, to));
-    return t->SetLink(link);
+Tween* To(float from, float to, float duration, InlineFunction<void(float)> setter, const Entity* link) {
+    return Make<float>(nullptr, duration, nullptr, std::move(setter), from, to)->SetLink(link);
 }
 
-Tween* DelayedCall(float seconds, std::function<void()> action, const Entity* link) {
+Tween* DelayedCall(float seconds, TweenCallback action, const Entity* link) {
     // A callback, not OnComplete: a caller may still chain an OnComplete of its own.
     return NewSequence()->AppendInterval(seconds)->AppendCallback(std::move(action))->SetLink(link);
 }
 
 Sequence* NewSequence() {
-    return static_cast<Sequence*>(Engine::Current().Tweens().Adopt(std::make_unique<Sequence>()));
+    TweenManager& manager = Engine::Current().Tweens();
+    return static_cast<Sequence*>(manager.Adopt(manager.Acquire<Sequence>(SequenceKind)));
 }
 
 int Kill(const Entity* target, bool complete) { return Engine::Current().Tweens().Kill(target, complete); }

@@ -1,13 +1,16 @@
-// The list of running tweens. Tweens are only freed when no tween code is on the stack, so a
-// callback may kill anything, its own sequence included.
+// The lists of running and free tweens. Tweens only go back to their free list when no tween
+// code is on the stack, so a callback may kill anything, its own sequence included.
 #include "engine/tween/TweenManager.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tween.h"
 #include <algorithm>
+#include <utility>
 
 TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() = default;
+
+void TweenManager::SetKind(Tween& t, std::size_t kind) { t.poolKind = kind; }
 
 unsigned long long TweenManager::FrameNow() const {
     if (updating) return lastFrame;
@@ -15,11 +18,10 @@ unsigned long long TweenManager::FrameNow() const {
     return std::max(engineFrame, lastFrame);
 }
 
-Tween* TweenManager::Adopt(std::unique_ptr<Tween> tween) {
-    Tween* raw = tween.get();
-    raw->bornFrame = FrameNow();
-    added.push_back(std::move(tween));
-    return raw;
+Tween* TweenManager::Adopt(Tween* tween) {
+    tween->bornFrame = FrameNow();
+    added.push_back(tween);
+    return tween;
 }
 
 void TweenManager::Update(float dt, float realDt) {
@@ -29,15 +31,15 @@ void TweenManager::Update(float dt, float realDt) {
     lastFrame = frame;
 
     // Tweens made in an earlier frame start now; those made during this frame wait for the next.
-    for (auto& t : added)
-        if (t && t->bornFrame < frame) active.push_back(std::move(t));
-    std::erase_if(added, [](const std::unique_ptr<Tween>& t) { return !t; });
+    for (Tween*& t : added)
+        if (t && t->bornFrame < frame) active.push_back(std::exchange(t, nullptr));
+    std::erase(added, nullptr);
 
     ++busy;
     updating = true;
     const std::size_t count = active.size();   // nothing is added to `active` below
     for (std::size_t i = 0; i < count; ++i) {
-        Tween* t = active[i].get();
+        Tween* t = active[i];
         if (!t || t->killed) continue;
         // An entity on its way out is not animated any more, nor are its completions run.
         if (t->TouchesDestroyed()) {
@@ -55,7 +57,7 @@ void TweenManager::KillTarget(const Entity* target) {
     if (!target) return;
     ++busy;
     for (auto* list : {&active, &added})
-        for (auto& t : *list)
+        for (Tween* t : *list)
             if (t && !t->killed && t->DependsOn(target)) t->Kill(false);
     --busy;
     SweepIfIdle();
@@ -69,7 +71,7 @@ int TweenManager::Kill(const Entity* target, bool complete) {
     for (auto* list : {&active, &added}) {
         const std::size_t count = list->size();
         for (std::size_t i = 0; i < count; ++i) {
-            Tween* t = (*list)[i].get();
+            Tween* t = (*list)[i];
             if (!t || t->killed) continue;
             if (t->target != target && t->link != target) {
                 killedCount += t->KillNested(target, complete);
@@ -87,30 +89,43 @@ int TweenManager::Kill(const Entity* target, bool complete) {
 void TweenManager::KillAll() {
     ++busy;
     for (auto* list : {&active, &added})
-        for (auto& t : *list)
+        for (Tween* t : *list)
             if (t) t->killed = true;
     --busy;
     SweepIfIdle();
 }
 
 std::size_t TweenManager::ActiveCount() const {
-    auto alive = [](const std::unique_ptr<Tween>& t) { return t && !t->killed; };
+    auto alive = [](const Tween* t) { return t && !t->killed; };
     return static_cast<std::size_t>(std::count_if(active.begin(), active.end(), alive) +
                                     std::count_if(added.begin(), added.end(), alive));
 }
 
-std::unique_ptr<Tween> TweenManager::Detach(Tween* tween) {
-    // The slot stays, empty, so that a loop walking the list keeps its place.
+bool TweenManager::Detach(Tween* tween) {
+    // The slot stays, empty, so that a loop walking the list keeps its place. A tween about to
+    // be nested is nearly always the last one made.
     for (auto* list : {&added, &active})
-        for (auto& t : *list)
-            if (t.get() == tween) return std::move(t);
-    return nullptr;
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (*it == tween) {
+                *it = nullptr;
+                return true;
+            }
+    return false;
+}
+
+void TweenManager::Release(Tween* tween) {
+    tween->Recycle(*this);
+    freeLists[tween->poolKind].push_back(tween);
 }
 
 void TweenManager::Sweep() {
-    auto gone = [](const std::unique_ptr<Tween>& t) { return !t || t->killed; };
-    std::erase_if(active, gone);
-    std::erase_if(added, gone);
+    for (auto* list : {&active, &added})
+        std::erase_if(*list, [this](Tween* t) {
+            if (!t) return true;
+            if (!t->killed) return false;
+            Release(t);
+            return true;
+        });
 }
 
 void TweenManager::SweepIfIdle() {

@@ -1,5 +1,8 @@
-// Owns every running tween and advances them once per frame, after the frame tasks.
+// Owns every tween object and advances the running ones once per frame, after the frame tasks.
+// A finished tween's object goes to a free list of its kind and serves a later tween, so that
+// after the first moves tweens, sequences and their callbacks take nothing from the heap.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -9,6 +12,9 @@ class Tween;
 
 class TweenManager {
 public:
+    // Kinds of tween object, one free list each (the factories give their own kinds numbers).
+    static constexpr std::size_t KindCount = 8;
+
     TweenManager();
     ~TweenManager();
     // Advances every playing tween by dt game seconds (realDt for tweens set to real time).
@@ -22,22 +28,43 @@ public:
     int Kill(const Entity* target, bool complete);
     void KillAll();
     std::size_t ActiveCount() const;
+    // Tween objects made so far, running or free: this stops growing once play is warm.
+    std::size_t CreatedCount() const { return storage.size(); }
 
-    // Used by the tween factories.
-    Tween* Adopt(std::unique_ptr<Tween> tween);
+    // Used by the tween factories: an object of kind `kind` in a new tween's state (reused when
+    // one is free), to be set up and then handed to Adopt.
+    template <class T> T* Acquire(std::size_t kind) {
+        std::vector<Tween*>& list = freeLists[kind];
+        if (!list.empty()) {
+            Tween* reused = list.back();
+            list.pop_back();
+            return static_cast<T*>(reused);
+        }
+        auto made = std::make_unique<T>();
+        T* raw = made.get();
+        SetKind(*raw, kind);
+        storage.push_back(std::move(made));
+        return raw;
+    }
+    Tween* Adopt(Tween* tween);
 
 private:
     friend class Tween;
     friend class Sequence;
-    // Hands a tween over to the sequence that nests it.
-    std::unique_ptr<Tween> Detach(Tween* tween);
+    static void SetKind(Tween& t, std::size_t kind);
+    // Takes a tween off the running lists for the sequence that nests it; false if not there.
+    bool Detach(Tween* tween);
+    // Back to its free list (a sequence's nested tweens with it).
+    void Release(Tween* tween);
     unsigned long long FrameNow() const;
     void Sweep();
     // Frees killed tweens, unless an update or a kill is under way further up the stack.
     void SweepIfIdle();
 
-    std::vector<std::unique_ptr<Tween>> active;
-    std::vector<std::unique_ptr<Tween>> added;   // created this frame
+    std::vector<std::unique_ptr<Tween>> storage;   // every object, whatever its state
+    std::array<std::vector<Tween*>, KindCount> freeLists;
+    std::vector<Tween*> active;
+    std::vector<Tween*> added;         // created this frame
     int busy = 0;                      // nested Update/Kill calls: frees are deferred while > 0
     unsigned long long lastFrame = 0;  // frame of the last Update
     bool updating = false;

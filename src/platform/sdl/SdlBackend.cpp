@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ShownFrame.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/OpenUrl.h"
 #include "platform/sdl/SdlAudio.h"
@@ -29,6 +30,8 @@ struct SdlBackend::State {
     SdlFonts fonts;
     std::unique_ptr<SdlDrawer> drawer;
     std::unique_ptr<SdlAudio> audio;
+    std::vector<SoundClip> clips;   // made during Init, handed to the mixer by OpenAudio
+    bool audioOpened = false;
     RenderList list;
     ShownFrame shown;          // what the window shows now
     bool redraw = true;        // the next Render draws whatever the list holds
@@ -76,10 +79,9 @@ bool SdlBackend::Init(const SdlOptions& options) {
     // The pictures, the digit glyphs and the sounds are pure computation: a second thread makes
     // them while SDL connects to the display and sets up the renderer, which is most of the
     // start-up. Nothing else touches the sprites or the fonts until it is joined.
-    std::vector<SoundClip> clips;
     bool displayUp = false;
     {
-        std::jthread maker([&fonts = state->fonts, &clips, withSound = !options.headless] {
+        std::jthread maker([&fonts = state->fonts, &clips = state->clips, withSound = !options.headless] {
             ProceduralArt::RegisterAll();
             fonts.MakeDigitSprites();
             if (withSound) clips = SoundSynth::MakeAll();
@@ -92,11 +94,15 @@ bool SdlBackend::Init(const SdlOptions& options) {
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
 
     state->drawer = std::make_unique<SdlDrawer>(state->renderer, state->fonts);
-    if (!options.headless) {
-        state->audio = SdlAudio::Open(std::move(clips));
-        InstallUrlOpener();
-    }
+    if (!options.headless) InstallUrlOpener();
     return true;
+}
+
+void SdlBackend::OpenAudio() {
+    if (!state || state->headless || state->audioOpened) return;
+    state->audioOpened = true;
+    state->audio = SdlAudio::Open(std::move(state->clips));
+    state->clips = {};
 }
 
 // With a window, links open in the default browser; headless runs only log them.
@@ -431,10 +437,24 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
         Log::Error("screenshot " + pngPath + ": " + lastError);
         return false;
     }
-    const bool ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    // Encoded in memory first: the file is then written in one piece, and replaced only once
+    // all of it is on the disk, so a full disk never leaves half a picture. Room for the
+    // pixels stored uncompressed with every row's filter byte and the format's overhead.
+    const std::size_t raw = (static_cast<std::size_t>(w) * 4 + 1) * static_cast<std::size_t>(h);
+    std::string png(raw + raw / 256 + 65536, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const bool encoded = memory && IMG_SavePNG_RW(shot, memory, 0) == 0;
+    if (encoded) png.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
+    if (memory) SDL_RWclose(memory);
     SDL_FreeSurface(shot);
-    if (!ok) {
-        lastError = std::string("cannot write ") + pngPath + ": " + IMG_GetError();
+    if (!encoded) {
+        lastError = std::string("cannot encode ") + pngPath + ": " + IMG_GetError();
+        Log::Error("screenshot: " + lastError);
+        return false;
+    }
+    std::string error;
+    if (!AtomicFile::Write(pngPath, png, error)) {
+        lastError = "cannot write " + pngPath + ": " + error;
         Log::Error("screenshot: " + lastError);
         return false;
     }

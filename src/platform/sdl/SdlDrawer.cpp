@@ -179,7 +179,8 @@ SdlDrawer::Resolved SdlDrawer::Resolve(const DrawCommand& c) {
                            : c.align == DrawCommand::Align::Right ? SdlTextCache::Align::Right
                                                                   : SdlTextCache::Align::Center;
         const SdlTextCache::Entry* e =
-            texts.Get(*c.text, static_cast<int>(std::lround(c.fontPixels)), c.bold, static_cast<int>(rectW), align);
+            texts.Get(*c.text, static_cast<int>(std::lround(c.fontPixels)), c.bold, static_cast<int>(rectW),
+                      static_cast<int>(rectH), align);
         if (!e) break;
         const float x0 = align == SdlTextCache::Align::Left    ? 0
                          : align == SdlTextCache::Align::Right ? rectW - e->width

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+
 namespace {
 constexpr uint64_t KeepFrames = 180;
 constexpr uint64_t SweepEvery = 60;
@@ -13,6 +15,8 @@ constexpr int PageWidth = 1024, PageHeight = 512;
 // The font's own pixel order, so a text's texels are the ones its surface had.
 constexpr Uint32 PixelFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int MaxPages = 2;
+// Shrinking a text to fit stops here, and at two fifths of its size.
+constexpr int MinFitPixels = 6;
 
 void AppendInt(std::string& s, int v) {
     char buf[16];
@@ -29,11 +33,14 @@ SdlTextCache::~SdlTextCache() {
         if (!e.slot) SDL_DestroyTexture(e.texture);
 }
 
-const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixels, bool bold, int wrapWidth, Align align) {
+const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight,
+                                             Align align) {
     key.clear();
     AppendInt(key, pixels);
     key += bold ? 'b' : 'r';
     AppendInt(key, wrapWidth);
+    key += 'x';
+    AppendInt(key, boxHeight);
     key += static_cast<char>('0' + static_cast<int>(align));
     key += '|';
     key += text;
@@ -42,7 +49,7 @@ const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixels
         return &it->second;
     }
 
-    SDL_Surface* surface = Render(text, pixels, bold, wrapWidth, align);
+    SDL_Surface* surface = Render(text, FitPixels(text, pixels, bold, wrapWidth, boxHeight), bold, wrapWidth, align);
     if (!surface) return nullptr;
     Entry e;
     e.lastUsed = frame;
@@ -50,6 +57,37 @@ const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixels
     SDL_FreeSurface(surface);
     if (!stored) return nullptr;
     return &entries.emplace(key, e).first->second;
+}
+
+int SdlTextCache::FitPixels(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight) {
+    const int smallest = std::max(MinFitPixels, pixels * 2 / 5);
+    int px = pixels;
+    while (px > smallest && !Fits(text, px, bold, wrapWidth, boxHeight)) px = std::max(smallest, px - std::max(1, px / 16));
+    return px;
+}
+
+// Every word within the width, and the lines the wrap makes within the height.
+bool SdlTextCache::Fits(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight) {
+    if (wrapWidth <= 0) return true;
+    TTF_Font* font = fonts.Get(bold, pixels);
+    if (!font) return true;
+    int w = 0, h = 0;
+    std::string word;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ' ' && text[i] != '\n') {
+            word += text[i];
+            continue;
+        }
+        if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0 && w > wrapWidth) return false;
+        word.clear();
+    }
+    TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    if (text.find('\n') == std::string::npos && w <= wrapWidth) return true;   // one line
+    SDL_Surface* wrapped = Render(text, pixels, bold, wrapWidth, Align::Left);
+    if (!wrapped) return true;
+    const bool fits = wrapped->h <= std::max(boxHeight, TTF_FontLineSkip(font));
+    SDL_FreeSurface(wrapped);
+    return fits;
 }
 
 SDL_Surface* SdlTextCache::Render(const std::string& text, int pixels, bool bold, int wrapWidth, Align align) {

@@ -28,14 +28,19 @@ public:
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    // White text, wrapped at `wrapWidth` pixels (0: never); nullptr when nothing can be drawn.
-    // The entry stays valid until the end of the frame.
-    const Entry* Get(const std::string& text, int pixels, bool bold, int wrapWidth, Align align);
+    // White text, wrapped at `wrapWidth` pixels (0: never) and shrunk below `pixels` when it
+    // would overflow its box: a word wider than the box, or wrapped lines taller than
+    // `boxHeight` (one line always counts as fitting the height). nullptr when nothing can be
+    // drawn. The entry stays valid until the end of the frame.
+    const Entry* Get(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight, Align align);
+    // The font size at which `text` fits its box as Get draws it.
+    int FitPixels(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight);
     // Ends a frame: texts not drawn for a few seconds are freed.
     void EndFrame();
 
 private:
     SDL_Surface* Render(const std::string& text, int pixels, bool bold, int wrapWidth, Align align);
+    bool Fits(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight);
     bool Store(SDL_Surface* surface, Entry& e);
     void Free(Entry& e);
     void DropUnusedThisFrame();

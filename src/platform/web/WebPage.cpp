@@ -1,5 +1,6 @@
 #include "platform/web/WebPage.h"
 #include "platform/OpenUrl.h"
+#include <algorithm>
 #include <cstdlib>
 #include <emscripten.h>
 
@@ -7,6 +8,10 @@
 EM_JS(char*, tv_page_query, (const char* name), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(name));
     return v === null ? 0 : stringToNewUTF8(v);
+});
+EM_JS(char*, tv_page_languages, (), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(list.join(','));
 });
 EM_JS(char*, tv_page_settings, (), {
     const t = Module.tvPage.settingsText;
@@ -33,6 +38,17 @@ std::optional<std::string> Take(char* p) {
 }  // namespace
 
 std::optional<std::string> WebPage::QueryParam(const std::string& name) { return Take(tv_page_query(name.c_str())); }
+
+std::vector<std::string> WebPage::Languages() {
+    std::vector<std::string> list;
+    const std::string all = Take(tv_page_languages()).value_or("");
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t comma = std::min(all.find(',', start), all.size());
+        if (comma > start) list.push_back(all.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return list;
+}
 
 std::optional<std::string> WebPage::SettingsText() { return Take(tv_page_settings()); }
 

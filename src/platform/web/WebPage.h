@@ -3,11 +3,14 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 class WebPage {
 public:
     // The value of ?name=… in the page's URL, when given.
     static std::optional<std::string> QueryParam(const std::string& name);
+    // The browser's languages, most wanted first (navigator.languages).
+    static std::vector<std::string> Languages();
     // The text of settings.json fetched beside the page before start, when there was one.
     static std::optional<std::string> SettingsText();
 

@@ -14,6 +14,7 @@ Module.tvCanvas = (function () {
   const sprites = [];
   let texts = [];
   let layouts = new Map();
+  let fits = new Map();          // fitted font size by text, size and box
   let clip = null;               // [x, y, w, h] in force, or null
   let font = '';
   let background = '';
@@ -67,7 +68,7 @@ Module.tvCanvas = (function () {
   }
 
   function setText(id, text) { texts[id] = text; }
-  function clearTexts() { texts = []; layouts = new Map(); }
+  function clearTexts() { texts = []; layouts = new Map(); fits = new Map(); }
 
   function setClip(f, o) {
     const on = f[o + 14] !== 0;
@@ -235,6 +236,34 @@ Module.tvCanvas = (function () {
     return l;
   }
 
+  function useFont(px, bold) {
+    const wanted = (bold ? 'bold ' : '') + px + 'px ' + FONT;
+    if (wanted !== font) {
+      font = wanted;
+      ctx.font = font;
+    }
+  }
+
+  // The largest size up to px at which every word fits the box's width and the wrapped lines
+  // its height (one line always fits the height): the desktop shrinks a text the same way.
+  function fitSize(id, text, px, bold, rectW, rectH) {
+    const key = id + '|' + px + (bold ? 'b' : 'r') + Math.floor(rectW) + 'x' + Math.floor(rectH);
+    const known = fits.get(key);
+    if (known !== undefined) return known;
+    const smallest = Math.max(6, Math.floor(px * 2 / 5));
+    let size = px;
+    while (size > smallest) {
+      useFont(size, bold);
+      const lines = layout(id, text, Math.floor(rectW));
+      const wide = lines.some(function (l) { return l.w > rectW; });
+      if (!wide && (lines.length === 1 || lines.length * Math.round(size * LINE_HEIGHT) <= rectH)) break;
+      size = Math.max(smallest, size - Math.max(1, Math.floor(size / 16)));
+    }
+    if (fits.size >= MAX_LAYOUTS) fits = new Map();
+    fits.set(key, size);
+    return size;
+  }
+
   function drawText(f, o) {
     const text = texts[f[o + 40]];
     if (text === undefined || text === '') return;
@@ -242,12 +271,9 @@ Module.tvCanvas = (function () {
     const bx = f[o + 8] - f[o + 2], by = f[o + 9] - f[o + 3];
     const rectW = Math.hypot(ax, ay), rectH = Math.hypot(bx, by);
     if (rectW < 1 || rectH < 1) return;
-    const px = Math.min(1024, Math.max(4, Math.round(f[o + 41])));
-    const wanted = (f[o + 42] !== 0 ? 'bold ' : '') + px + 'px ' + FONT;
-    if (wanted !== font) {
-      font = wanted;
-      ctx.font = font;
-    }
+    const bold = f[o + 42] !== 0;
+    const px = fitSize(f[o + 40], text, Math.min(1024, Math.max(4, Math.round(f[o + 41]))), bold, rectW, rectH);
+    useFont(px, bold);
     const lines = layout(f[o + 40], text, Math.floor(rectW));
     const lineH = Math.round(px * LINE_HEIGHT);
     const align = f[o + 43];
@@ -338,7 +364,7 @@ Module.tvCanvas = (function () {
   }
 
   // A late font changes every text's width.
-  function fontsChanged() { layouts = new Map(); }
+  function fontsChanged() { layouts = new Map(); fits = new Map(); }
 
   return {
     attach: attach, uploadSprite: uploadSprite, setText: setText, clearTexts: clearTexts, draw: draw,
