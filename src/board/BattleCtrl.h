@@ -206,6 +206,7 @@ private:
     BlockCtrl* lastBlockCtrl = nullptr;
     Item usingItem = Item::Null;
     std::optional<SavedGameRecord::Contents> curGameData;
+    std::string savedGameText;   // the record as written last; reused by the next move's save
     bool didUseContinue = false;
 
     // The record that CanRestoreSavedGameData checked, handed to RestoreSavedGameData.

@@ -71,9 +71,8 @@ void BattleCtrl::SaveGameData() {
         Setting::SetSavedGameData("");
         return;
     }
-    const Json record = SavedGameRecord::Build(curGameData->score, curGameData->itemPrice,
-                                               curGameData->didUseContinue, curGameData->blocks);
-    Setting::SetSavedGameData(SavedGameRecord::Write(record));
+    SavedGameRecord::WriteText(*curGameData, savedGameText);
+    Setting::SetSavedGameData(savedGameText);
 }
 
 void BattleCtrl::ClearGameData() { Setting::SetSavedGameData(""); }

@@ -1,5 +1,6 @@
 #include "board/SavedGameRecord.h"
 
+#include <charconv>
 #include <limits>
 
 namespace {
@@ -80,6 +81,47 @@ Json SavedGameRecord::Build(int64_t score, int itemPrice, bool didUseContinue, c
     }
     record["blocks"] = std::move(list);
     return record;
+}
+
+namespace {
+template <class Int> void AppendInt(std::string& out, Int value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+void AppendBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+}  // namespace
+
+void SavedGameRecord::WriteText(const Contents& record, std::string& out) {
+    // The longest record: 20-digit score, 10-digit price, every cell a 10-digit number.
+    constexpr std::size_t Longest = 80 + CellCount * 60;
+    out.clear();
+    out.reserve(Longest);
+    out += "{\"score\":";
+    AppendInt(out, record.score);
+    out += ",\"itemPrice\":";
+    AppendInt(out, record.itemPrice);
+    out += ",\"didUseContinue\":";
+    AppendBool(out, record.didUseContinue);
+    out += ",\"blocks\":[";
+    bool first = true;
+    for (int r = 0; r < BoardConst::RowNum; ++r) {
+        for (int c = 0; c < BoardConst::ColNum; ++c) {
+            const BlockData& cell = record.blocks[r][c];
+            if (cell.IsEmpty()) continue;
+            out += first ? "{\"row\":" : ",{\"row\":";
+            first = false;
+            AppendInt(out, r);
+            out += ",\"col\":";
+            AppendInt(out, c);
+            out += ",\"hasCoin\":";
+            AppendBool(out, cell.HasCoin());
+            out += ",\"curNumber\":";
+            AppendInt(out, cell.Number());
+            out += '}';
+        }
+    }
+    out += "]}";
 }
 
 std::optional<SavedGameRecord::Contents> SavedGameRecord::Read(std::string_view text, std::string& problem) {

@@ -24,6 +24,9 @@ public:
     // One block object per non-empty cell, row-major from the bottom-left.
     static Json Build(int64_t score, int itemPrice, bool didUseContinue, const DataGrid& blocks);
     static std::string Write(const Json& record) { return record.dump(); }
+    // The same text as Write(Build(...)), written straight into `out` (its old contents
+    // replaced): a buffer kept from move to move is reused, and no JSON tree is made.
+    static void WriteText(const Contents& record, std::string& out);
 
     // A usable record: exactly 25 blocks on distinct cells in range, numbers that are powers
     // of two from 2 up, boolean flags, an integer score >= 0 and an item price >= 1. Anything

@@ -23,11 +23,16 @@ public:
 
 private:
     using Value = std::variant<int, std::string>;
-    void Set(std::string_view key, Value value);
+    // The value held under `key`, made (holding `fresh`) when absent; noted first for undo.
+    Value* Slot(std::string_view key, const Value& fresh);
+    void NoteForUndo(std::string_view key, const Value* old);
 
     std::map<std::string, Value, std::less<>> values;
     // While a batch runs: what each key held before its first set, to put back if abandoned.
-    std::vector<std::pair<std::string, std::optional<Value>>> undo;
+    // The first `undoCount` entries are this batch's; the rest keep their buffers for the next.
+    struct UndoEntry { std::string key; std::optional<Value> old; };
+    std::vector<UndoEntry> undo;
+    std::size_t undoCount = 0;
     int batchDepth = 0;
     bool abandoned = false;
 };

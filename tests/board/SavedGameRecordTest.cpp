@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -23,6 +25,25 @@ TEST(SavedGameRecordTest, WritesCompactJsonInTheFormatsMemberOrder) {
               R"({"score":42,"itemPrice":50,"didUseContinue":true,"blocks":[)"
               R"({"row":0,"col":0,"hasCoin":false,"curNumber":2},)"
               R"({"row":0,"col":1,"hasCoin":true,"curNumber":16}]})");
+}
+
+// The text written straight into a kept buffer is the tree's text exactly, over boards with
+// holes, coins, the largest numbers and scores past 32 bits, and a buffer that held more.
+TEST(SavedGameRecordTest, DirectTextEqualsTheTreesText) {
+    DataGrid holes = SampleBoard();
+    holes[0][0] = BlockData();
+    holes[4][4] = BlockData();
+    holes[2][3] = BlockData(BoardConst::MaxBlockNumber, true);
+    const SavedGameRecord::Contents cases[] = {
+        {0, 25, false, SampleBoard()},
+        {9'000'000'000LL, 1 << 30, true, holes},
+        {std::numeric_limits<int64_t>::max(), std::numeric_limits<int>::max(), false, DataGrid{}},
+    };
+    std::string kept(4096, 'x');   // longer than any record: its old tail must go
+    for (const SavedGameRecord::Contents& r : cases) {
+        SavedGameRecord::WriteText(r, kept);
+        EXPECT_EQ(kept, SavedGameRecord::Write(SavedGameRecord::Build(r.score, r.itemPrice, r.didUseContinue, r.blocks)));
+    }
 }
 
 TEST(SavedGameRecordTest, FullBoardRoundTripsWithA64BitScore) {

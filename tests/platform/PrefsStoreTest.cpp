@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -142,6 +143,32 @@ TYPED_TEST(PrefsStoreTest, AnAbandonedBatchKeepsNoneOfItsSetsAtAnyDepth) {
         s.SetInt("coins", 10);
     }
     EXPECT_EQ(s.GetInt("coins", -1), 10);
+}
+
+// Batch after batch, as moves make them: keys in another order, a key that changes type, a
+// text that grows. Abandoning the last one still puts back exactly what was there.
+TYPED_TEST(PrefsStoreTest, AnAbandonedBatchAfterManyKeptOnesRestoresTheLastKeptValues) {
+    PrefsStore& s = *this->store;
+    for (int move = 1; move <= 5; ++move) {
+        PrefsBatch batch(s);
+        if (move % 2) s.SetInt("exp", move);
+        s.SetString("saved", std::string(static_cast<std::size_t>(move) * 40, 'a' + static_cast<char>(move)));
+        if (move % 2 == 0) s.SetInt("exp", move);
+        if (move == 3) s.SetString("flip", "text");
+        if (move == 4) s.SetInt("flip", 4);
+    }
+    {
+        PrefsBatch batch(s);
+        s.SetString("flip", "again");
+        s.SetString("saved", "short");
+        s.SetInt("exp", 99);
+        s.SetInt("fresh", 1);
+        batch.Abandon();
+    }
+    EXPECT_EQ(s.GetInt("exp", -1), 5);
+    EXPECT_EQ(s.GetString("saved", ""), std::string(200, 'f'));
+    EXPECT_EQ(s.GetInt("flip", -1), 4);
+    EXPECT_FALSE(s.HasKey("fresh"));
 }
 
 TEST(Prefs, StoreIsAMemoryStoreUntilOneIsInstalled) {
