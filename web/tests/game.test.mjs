@@ -1,5 +1,5 @@
 // A game in the browser: the tutorial, a chain dragged with a finger and merged, the game kept
-// as soon as the move settles, and the same board after a reload.
+// when the page is hidden, and the same board after a reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync, mkdirSync } from 'node:fs';
@@ -81,15 +81,15 @@ test('a chain merges, the game is kept while hidden and comes back after a reloa
     assert.ok(await page.evaluate(() => window.soundsStarted) >= chain.length, 'the drag and the merge make sounds');
   });
 
-  await t.test('the settled move is in local storage at once, and stays while hidden and shown again', async () => {
+  await t.test('the settled move is in local storage at once; hiding and showing the page keeps it', async () => {
     const record = await storedRecord(page);
-    assert.ok(record, 'a saved game as soon as the move settled');
+    assert.ok(record, 'a saved game right after the move');
     assert.equal(record.score, chain.length);
     assert.deepEqual(boardFromRecord(record), merged.cells);
     await setVisibility(page, 'hidden');
     assert.deepEqual(await storedRecord(page), record);
     await setVisibility(page, 'visible');
-    assert.deepEqual(await storedRecord(page), record, 'coming back keeps the settled board');
+    assert.deepEqual(await storedRecord(page), record);
   });
 
   await t.test('a reload brings back the same board and score', async () => {
