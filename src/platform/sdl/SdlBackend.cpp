@@ -239,7 +239,9 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     if (!state || !state->sdlUp) return PumpResult::Continue;
     State& s = *state;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    // One pump of the display's connection a frame: SDL_PollEvent would pump on every call.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (s.manners && s.manners->Handle(ev, s.window)) continue;
         switch (ev.type) {
         case SDL_QUIT: return PumpResult::Quit;
