@@ -239,9 +239,7 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     if (!state || !state->sdlUp) return PumpResult::Continue;
     State& s = *state;
     SDL_Event ev;
-    // One pump of the display's connection a frame: SDL_PollEvent would pump on every call.
-    SDL_PumpEvents();
-    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    while (SDL_PollEvent(&ev)) {
         if (s.manners && s.manners->Handle(ev, s.window)) continue;
         switch (ev.type) {
         case SDL_QUIT: return PumpResult::Quit;
