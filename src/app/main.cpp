@@ -130,11 +130,11 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
     bool soundStarted = false;
     while (true) {
         if (interrupted) break;
-        // Sound starts once the first frame is up: a window shows sooner than a sound device
-        // answers. Until then the game plays into the silent device.
+        // Sound and the window's icon come once the first frame is up: a window shows sooner
+        // than a sound device answers. Until then the game plays into the silent device.
         if (windowed && !soundStarted && backend->PresentCount() > 0) {
             soundStarted = true;
-            backend->OpenAudio();
+            backend->FinishStartUp();
             if (AudioDevice* mixer = backend->Audio()) AudioDevice::Install(mixer);
         }
         WindowLoop::Step step{FixedStep, FixedStep};

@@ -136,8 +136,9 @@ private:
         case Fault::Garbage: send(fd, Garbage, sizeof Garbage - 1, MSG_NOSIGNAL); break;
         case Fault::Partial: send(fd, Partial, sizeof Partial - 1, MSG_NOSIGNAL); break;
         case Fault::Late:
-            // Long enough for several headless games to end meanwhile: their reports queue up.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Some thousand headless frames: short games end meanwhile and their reports queue
+            // up, while the 100 s of game time after which a report is given up stay far off.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             send(fd, Ok, sizeof Ok - 1, MSG_NOSIGNAL);
             break;
         case Fault::Refuse: break;

@@ -42,15 +42,17 @@ start() {   # DATA_DIR [args]: starts the game, sets $win once its window is map
   local dir="$1"; shift
   "$bin" --data-dir "$dir" --seed 5 "$@" 2>>"$tmp/game.log" & game=$!
   win=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do   # a loaded machine starts a sanitizer build slowly: 60 s at most
     find_window
     [ -n "$win" ] && break
     sleep 0.1
   done
-  [ -n "$win" ] || fail "no window"
+  [ -n "$win" ] || fail "no window (game $(kill -0 "$game" 2>/dev/null && echo running || echo gone))"
 }
-stop() {
-  /usr/bin/python3 "$here/../../tools/wm_close.py" Tessavoy >/dev/null
+stop() {   # closes the window as a window manager's close button does; 20 s at most
+  /usr/bin/python3 "$here/../../tools/wm_close.py" Tessavoy >/dev/null || fail "no window to close"
+  for _ in $(seq 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game" 2>/dev/null && fail "the game did not exit after its window was closed"
   wait "$game" || fail "the game exited with $?"
   game=""
 }
@@ -62,10 +64,10 @@ geometry() {   # prints "X Y W H" of the window's drawing area
   eval "$(echo "$g" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$')"
   echo "$X $Y $WIDTH $HEIGHT"
 }
-# Waits (5 s at most) for the window's geometry to match the pattern.
+# Waits (15 s at most) for the window's geometry to match the pattern.
 expect() {
   local want="$1" what="$2" got=""
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     got="$(geometry)"
     [[ $got =~ ^$want$ ]] && return 0
     sleep 0.1
@@ -123,7 +125,7 @@ done
 # Scale 2: the same frame at twice the pixels, drawn at that size.
 for scale in 1 2; do
   data "$tmp/s$scale"
-  GDK_SCALE=$scale "$bin" --data-dir "$tmp/s$scale" --seed 4 --frames 200 --screenshot "$tmp/s$scale.png" \
+  GDK_SCALE=$scale timeout 60 "$bin" --data-dir "$tmp/s$scale" --seed 4 --frames 200 --screenshot "$tmp/s$scale.png" \
     2>>"$tmp/game.log" || fail "screenshot at scale $scale"
 done
 /usr/bin/python3 "$here/hidpi_check.py" "$tmp/s1.png" "$tmp/s2.png"

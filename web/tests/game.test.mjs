@@ -81,15 +81,15 @@ test('a chain merges, the game is kept while hidden and comes back after a reloa
     assert.ok(await page.evaluate(() => window.soundsStarted) >= chain.length, 'the drag and the merge make sounds');
   });
 
-  await t.test('hiding the page writes the game to local storage; showing it clears the copy', async () => {
-    assert.equal(await storedRecord(page), null, 'nothing is written while the game is in front');
-    await setVisibility(page, 'hidden');
+  await t.test('the settled move is in local storage at once; hiding and showing the page keeps it', async () => {
     const record = await storedRecord(page);
-    assert.ok(record, 'a saved game after hiding');
+    assert.ok(record, 'a saved game right after the move');
     assert.equal(record.score, chain.length);
     assert.deepEqual(boardFromRecord(record), merged.cells);
+    await setVisibility(page, 'hidden');
+    assert.deepEqual(await storedRecord(page), record);
     await setVisibility(page, 'visible');
-    assert.equal(await storedRecord(page), null);
+    assert.deepEqual(await storedRecord(page), record);
   });
 
   await t.test('a reload brings back the same board and score', async () => {

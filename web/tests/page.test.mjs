@@ -160,3 +160,21 @@ test('a settings.json that is not JSON is reported and the game starts with the 
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+// The texts follow ?lang=, else the browser's language; English when no catalogue serves it.
+const languages = [['lang=ru', 'en-US', 'ПРОДОЛЖИТЬ'], ['', 'de-DE', 'WEITER'], ['', 'ja-JP', 'RESUME'],
+                   ['lang=pt-BR', 'de-DE', 'CONTINUAR'], ['', 'en-US', 'RESUME']];
+for (const [query, locale, resume] of languages) {
+  test(`${query || 'no lang'} in a ${locale} browser: the pause menu resumes with ${resume}`, async () => {
+    const { page, context, problems } = await phonePage(browser, 390, 844, 1, locale);
+    try {
+      await page.goto(`${server.url}?${query ? query + '&' : ''}seed=3`);
+      await waitForBoard(page);
+      const button = await page.evaluate(() => window.tessavoy.element('ResumeButton'));
+      assert.equal(button.text, resume);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Json.h"
 #include <emscripten.h>
@@ -61,7 +62,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_cell(int row, int col) {
     return Reply(TopLeft(p));
 }
 
-// The centre of the UI element of that name and whether it is active, or null.
+// The centre of the UI element of that name, whether it is active and its text (the first on it
+// or below it, shown or not), or null.
 EMSCRIPTEN_KEEPALIVE const char* tv_hook_element(const char* name) {
     if (!WebApp::Instance || !name) return Reply(nullptr);
     const Entity* e = WebApp::Instance->GetEngine().Find(name);
@@ -71,6 +73,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_element(const char* name) {
     rt->GetWorldCorners(corners);
     Json j = TopLeft({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
     j["active"] = e->activeInHierarchy();
+    if (const Text* text = e->GetComponentInChildren<Text>(true)) j["text"] = text->text;
     return Reply(j);
 }
 

@@ -17,6 +17,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -30,8 +31,9 @@ struct SdlBackend::State {
     SdlFonts fonts;
     std::unique_ptr<SdlDrawer> drawer;
     std::unique_ptr<SdlAudio> audio;
-    std::vector<SoundClip> clips;   // made during Init, handed to the mixer by OpenAudio
-    bool audioOpened = false;
+    std::vector<SoundClip> clips;   // made during Init, handed to the mixer by FinishStartUp
+    Bitmap icon;                    // likewise, for the window
+    bool startUpFinished = false;
     RenderList list;
     ShownFrame shown;          // what the window shows now
     bool redraw = true;        // the next Render draws whatever the list holds
@@ -50,6 +52,8 @@ struct SdlBackend::State {
     bool fingerDown = false;
     bool paused = false;
     int drawW = 0, drawH = 0;
+    // Last, so that it ends first: it writes into the members above.
+    std::jthread maker;
 };
 
 namespace {
@@ -76,20 +80,25 @@ bool SdlBackend::Init(const SdlOptions& options) {
     std::string error;
     if (!state->fonts.Load(error)) return Fail(error);
 
-    // The pictures, the digit glyphs and the sounds are pure computation: a second thread makes
-    // them while SDL connects to the display and sets up the renderer, which is most of the
-    // start-up. Nothing else touches the sprites or the fonts until it is joined.
-    bool displayUp = false;
-    {
-        std::jthread maker([&fonts = state->fonts, &clips = state->clips, withSound = !options.headless] {
-            ProceduralArt::RegisterAll();
-            fonts.MakeDigitSprites();
-            if (withSound) clips = SoundSynth::MakeAll();
-        });
-        displayUp = OpenDisplay(options, error);
-    }
+    // The pictures and the digit glyphs are pure computation: a second thread makes them while
+    // SDL connects to the display and sets up the renderer, which is most of the start-up. The
+    // same thread then makes what waits for the first frame (FinishStartUp): the sounds and the
+    // window's icon, which reads the sprites. Nothing adds to the sprites or the fonts once they
+    // are made, and nothing else touches them before.
+    std::promise<void> spritesMade;
+    std::future<void> spritesReady = spritesMade.get_future();
+    state->maker = std::jthread([&fonts = state->fonts, &clips = state->clips, &icon = state->icon,
+                                 made = std::move(spritesMade), windowed = !options.headless]() mutable {
+        ProceduralArt::RegisterAll();
+        fonts.MakeDigitSprites();
+        made.set_value();
+        if (!windowed) return;
+        clips = SoundSynth::MakeAll();
+        icon = SdlWindowManners::DrawIcon();
+    });
+    const bool displayUp = OpenDisplay(options, error);
+    spritesReady.wait();
     if (!displayUp) return Fail(error);
-    if (state->window) SdlWindowManners::SetIcon(state->window);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
 
@@ -98,9 +107,12 @@ bool SdlBackend::Init(const SdlOptions& options) {
     return true;
 }
 
-void SdlBackend::OpenAudio() {
-    if (!state || state->headless || state->audioOpened) return;
-    state->audioOpened = true;
+void SdlBackend::FinishStartUp() {
+    if (!state || state->headless || state->startUpFinished) return;
+    state->startUpFinished = true;
+    if (state->maker.joinable()) state->maker.join();
+    if (state->window) SdlWindowManners::SetIcon(state->window, state->icon);
+    state->icon = {};
     state->audio = SdlAudio::Open(std::move(state->clips));
     state->clips = {};
 }
@@ -240,7 +252,10 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     State& s = *state;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        if (s.manners && s.manners->Handle(ev, s.window)) continue;
+        if (s.manners && s.manners->Handle(ev, s.window)) {
+            s.redraw = s.input = true;   // a full-screen toggle: draw the new size at once
+            continue;
+        }
         switch (ev.type) {
         case SDL_QUIT: return PumpResult::Quit;
         case SDL_MOUSEBUTTONDOWN:

@@ -48,11 +48,12 @@ public:
     bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height);
     bool SaveScreenshot(const std::string& pngPath);
 
-    // Opens the sound device with the sounds made during Init. The app calls it once the first
-    // frame is up, because finding a device can take longer than opening the window. Once only;
-    // nothing when headless.
-    void OpenAudio();
-    // The mixer, or nullptr when headless, before OpenAudio, or when no device could be opened.
+    // What a window can do without at first: opens the sound device with the sounds made during
+    // Init and sets the window's icon. The app calls it once the first frame is up, because
+    // finding a sound device can take longer than opening the window. Once only; nothing when
+    // headless.
+    void FinishStartUp();
+    // The mixer, or nullptr when headless, before FinishStartUp, or when no device could be opened.
     AudioDevice* Audio();
     const std::string& LastError() const { return lastError; }
 

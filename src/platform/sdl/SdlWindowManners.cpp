@@ -57,10 +57,12 @@ void SdlWindowManners::Opened(SDL_Window* window) {
     if (!plan.fullscreen) TrackWindowed(window);
 }
 
-void SdlWindowManners::SetIcon(SDL_Window* window) {
-    Bitmap icon = AppIconArt::Draw(IconPixels, AppIconShape::Rounded);
+Bitmap SdlWindowManners::DrawIcon() { return AppIconArt::Draw(IconPixels, AppIconShape::Rounded); }
+
+void SdlWindowManners::SetIcon(SDL_Window* window, const Bitmap& icon) {
     if (icon.width <= 0) return;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4,
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return;
     SDL_SetWindowIcon(window, s);

@@ -2,6 +2,7 @@
 // that still fits a connected screen), is made larger on a scaled X11 desktop, toggles full
 // screen on F11 and Alt+Enter, carries the game's icon and keeps its placement for next time.
 #pragma once
+#include "engine/render/Bitmap.h"
 #include "platform/sdl/WindowPlacement.h"
 #include <SDL.h>
 #include <filesystem>
@@ -19,8 +20,9 @@ public:
     Uint32 CreateFlags() const;
     // After the window is made.
     void Opened(SDL_Window* window);
-    // The game's icon; the art and the digit glyphs must be drawn by then.
-    static void SetIcon(SDL_Window* window);
+    // The game's icon, drawn (on any thread) once the art and the digit glyphs are made.
+    static Bitmap DrawIcon();
+    static void SetIcon(SDL_Window* window, const Bitmap& icon);
     // Keys and window events; true when the event was a full-screen toggle (nothing else to do).
     bool Handle(const SDL_Event& ev, SDL_Window* window);
     void ToggleFullscreen(SDL_Window* window);

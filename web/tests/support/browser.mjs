@@ -27,9 +27,9 @@ export function launch() {
   });
 }
 
-export async function phonePage(browser, width, height, scale = 1) {
+export async function phonePage(browser, width, height, scale = 1, locale = 'en-US') {
   const context = await browser.newContext({
-    viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true,
+    viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true, locale,
   });
   const page = await context.newPage();
   const problems = [];

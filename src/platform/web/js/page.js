@@ -213,6 +213,7 @@ Module.tvPage = (function () {
     const r = canvas.getBoundingClientRect();
     const out = { x: r.left + p.x * r.width / canvas.width, y: r.top + p.y * r.height / canvas.height };
     if ('active' in p) out.active = p.active;
+    if ('text' in p) out.text = p.text;
     return out;
   }
 
