@@ -27,7 +27,8 @@ int SaturatingAdd(int a, int b) {
 }
 
 // The stored integer, or `fallback` (with a warning) when it lies outside [lo, hi].
-int GetIntInRange(std::string_view key, int fallback, int lo, int hi) {
+// By reference, as IncreaseStored's key.
+int GetIntInRange(const std::string_view& key, int fallback, int lo, int hi) {
     const int value = Prefs::GetInt(key, fallback);
     if (value >= lo && value <= hi) return value;
     Log::Warning("Setting: stored " + std::string(key) + " " + std::to_string(value) + " is out of range; reading it as " + std::to_string(fallback));
@@ -36,7 +37,9 @@ int GetIntInRange(std::string_view key, int fallback, int lo, int hi) {
 
 // Read, add, write back, unless the read failed: a default plus the change must never
 // overwrite the real value. A stored value below `lo` counts from the default.
-void IncreaseStored(std::string_view key, int by, int fallback, int lo) {
+// The key is taken by reference: the browser build (emcc 3.1.6, -mtail-call) loses a view
+// passed by value through a tail call into here.
+void IncreaseStored(const std::string_view& key, int by, int fallback, int lo) {
     int value = fallback;
     if (Prefs::ReadInt(key, value) == PrefsRead::Failed) {
         Log::Error("Setting: " + std::string(key) + " could not be read; the change of " + std::to_string(by) + " is not stored");

@@ -1,6 +1,8 @@
 // Behaviour both stores share: the game cannot tell which one it runs on.
 #include "platform/MemoryPrefs.h"
+#include "platform/Json.h"
 #include "platform/SqlitePrefs.h"
+#include "platform/StoredText.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +185,24 @@ TEST(Prefs, StoreIsAMemoryStoreUntilOneIsInstalled) {
     Prefs::SetString("b", "x");
     EXPECT_EQ(raw->GetString("b", ""), "x");
     Prefs::Install(nullptr);
+}
+
+// The browser's store writes texts as JSON: bytes that are not UTF-8 must not fail the write
+// (the page would abort), and what is written must read back as JSON.
+TEST(StoredText, BytesThatAreNotUtf8AreReplacedNotFatal) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain", "\"plain\""},
+        {"ünï ✓", "\"ünï ✓\""},
+        {std::string("a\xff" "b"), "\"a\xEF\xBF\xBD" "b\""},
+        {std::string("\xC3"), "\"\xEF\xBF\xBD\""},   // cut off in the middle of a character
+        {std::string("q\"\\\n", 4), "\"q\\\"\\\\\\n\""},
+    };
+    for (const auto& c : cases) {
+        const std::string encoded = StoredText::Encode(c.in);
+        EXPECT_EQ(encoded, c.out);
+        EXPECT_FALSE(Json::parse(encoded, nullptr, false).is_discarded()) << encoded;
+    }
 }

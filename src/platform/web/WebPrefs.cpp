@@ -2,6 +2,8 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefs.h"
+#include "platform/StoredText.h"
+#include <algorithm>
 #include <cstdlib>
 #include <emscripten.h>
 #include <limits>
@@ -16,6 +18,10 @@ EM_JS(char*, tv_storage_load_all, (const char* prefix), {
 // An empty string on success, else why the browser refused.
 EM_JS(char*, tv_storage_set, (const char* key, const char* value), {
     return stringToNewUTF8(Module.tvStorage.set(UTF8ToString(key), UTF8ToString(value)));
+});
+// Writes the journal item, then every item of the batch, then removes the journal.
+EM_JS(char*, tv_storage_set_many, (const char* prefix, const char* journalKey, const char* entries), {
+    return stringToNewUTF8(Module.tvStorage.setMany(UTF8ToString(prefix), UTF8ToString(journalKey), UTF8ToString(entries)));
 });
 // clang-format on
 
@@ -46,47 +52,122 @@ std::unique_ptr<PrefsStore> WebPrefs::Open() {
     const Json stored = Json::parse(TakeString(all), nullptr, false);
     std::unique_ptr<WebPrefs> prefs(new WebPrefs());
     if (!stored.is_object()) return prefs;
+    Json journal;
     for (const auto& [key, text] : stored.items()) {
         if (!text.is_string()) continue;
+        if (key == JournalKey) {
+            journal = Json::parse(text.get<std::string>(), nullptr, false);
+            continue;
+        }
         Value v = Decode(text.get<std::string>());
         // Kept as present, so nothing overwrites it by accident; reads give the defaults.
         if (std::holds_alternative<std::monostate>(v)) Log::Warning("preference " + key + " holds an unreadable value; it is ignored");
         prefs->values.insert_or_assign(key, std::move(v));
     }
+    // A batch whose writing was cut off: its journal is whole, so it is applied again.
+    if (journal.is_object()) {
+        prefs->BeginBatch();
+        for (const auto& [key, text] : journal.items()) {
+            if (!text.is_string()) continue;
+            prefs->Set(key, Decode(text.get<std::string>()), text.get<std::string>());
+        }
+        prefs->CommitBatch();
+        Log::Info("the browser's storage finished a batch of changes cut off last time");
+    }
     return prefs;
 }
 
-int WebPrefs::GetInt(std::string_view key, int defaultValue) {
+// Everything was read at the start: a read cannot fail here.
+PrefsRead WebPrefs::ReadInt(std::string_view key, int& out) {
     const auto it = values.find(key);
-    if (it == values.end()) return defaultValue;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
+    const int* v = it == values.end() ? nullptr : std::get_if<int>(&it->second);
+    if (!v) return PrefsRead::Absent;
+    out = *v;
+    return PrefsRead::Found;
+}
+
+PrefsRead WebPrefs::ReadString(std::string_view key, std::string& out) {
+    const auto it = values.find(key);
+    const std::string* v = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!v) return PrefsRead::Absent;
+    out = *v;
+    return PrefsRead::Found;
+}
+
+int WebPrefs::GetInt(std::string_view key, int defaultValue) {
+    int value = defaultValue;
+    ReadInt(key, value);
+    return value;
 }
 
 std::string WebPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    const auto it = values.find(key);
-    if (it == values.end()) return std::string(defaultValue);
-    const std::string* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(defaultValue);
+    std::string value(defaultValue);
+    ReadString(key, value);
+    return value;
 }
 
 bool WebPrefs::HasKey(std::string_view key) { return values.find(key) != values.end(); }
 
-void WebPrefs::SetInt(std::string_view key, int value) {
-    values.insert_or_assign(std::string(key), value);
-    Write(key, std::to_string(value));
-}
+void WebPrefs::SetInt(std::string_view key, int value) { Set(key, value, std::to_string(value)); }
 
 void WebPrefs::SetString(std::string_view key, std::string_view value) {
-    values.insert_or_assign(std::string(key), std::string(value));
-    Write(key, Json(std::string(value)).dump());
+    std::string encoded = StoredText::Encode(value);
+    // What is kept in memory reads back as what the next start will read.
+    Value decoded = Decode(encoded);
+    Set(key, std::move(decoded), std::move(encoded));
+}
+
+void WebPrefs::Set(std::string_view keyView, Value value, std::string encoded) {
+    std::string key(keyView);
+    if (batchDepth == 0) {
+        Write(key, encoded);
+        values.insert_or_assign(std::move(key), std::move(value));
+        return;
+    }
+    if (abandoned) return;
+    const auto noted = [&](const auto& entry) { return entry.first == key; };
+    if (std::none_of(batchUndo.begin(), batchUndo.end(), noted)) {
+        const auto known = values.find(key);
+        batchUndo.emplace_back(key, known == values.end() ? std::nullopt : std::optional<Value>(known->second));
+    }
+    const auto write = std::find_if(batchWrites.begin(), batchWrites.end(), noted);
+    if (write != batchWrites.end()) write->second = std::move(encoded);
+    else batchWrites.emplace_back(key, std::move(encoded));
+    values.insert_or_assign(std::move(key), std::move(value));
+}
+
+void WebPrefs::BeginBatch() { ++batchDepth; }
+
+void WebPrefs::AbandonBatch() {
+    if (batchDepth > 0) abandoned = true;
+}
+
+void WebPrefs::CommitBatch() {
+    if (batchDepth == 0 || --batchDepth > 0) return;
+    if (abandoned) {
+        for (auto entry = batchUndo.rbegin(); entry != batchUndo.rend(); ++entry) {
+            if (entry->second) values.insert_or_assign(entry->first, *entry->second);
+            else values.erase(entry->first);
+        }
+    } else if (!batchWrites.empty()) {
+        Json entries = Json::object();
+        for (const auto& [key, encoded] : batchWrites) entries[key] = encoded;
+        const std::string error = TakeString(tv_storage_set_many(KeyPrefix, JournalKey, entries.dump().c_str()));
+        Report("a batch of changes", error);
+    }
+    batchWrites.clear();
+    batchUndo.clear();
+    abandoned = false;
 }
 
 void WebPrefs::Write(std::string_view key, const std::string& encoded) {
     const std::string fullKey = std::string(KeyPrefix) + std::string(key);
-    const std::string error = TakeString(tv_storage_set(fullKey.c_str(), encoded.c_str()));
-    // One line when writes start failing and one when they work again, not one per write.
-    if (!error.empty() && !writeFailing) Log::Error("cannot save " + std::string(key) + " in the browser's storage: " + error);
+    Report(std::string(key), TakeString(tv_storage_set(fullKey.c_str(), encoded.c_str())));
+}
+
+// One line when writes start failing and one when they work again, not one per write.
+void WebPrefs::Report(const std::string& what, const std::string& error) {
+    if (!error.empty() && !writeFailing) Log::Error("cannot save " + what + " in the browser's storage: " + error);
     if (error.empty() && writeFailing) Log::Info("the browser's storage takes writes again");
     writeFailing = !error.empty();
 }
