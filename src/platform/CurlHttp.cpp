@@ -1,9 +1,8 @@
 // libcurl multi transfers, advanced from the frame by Poll and waited on only at exit.
 #include "platform/CurlHttp.h"
 
+#include "platform/CurlLib.h"
 #include "platform/Log.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +17,9 @@ CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
 void InitLibraryOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("HTTP: libcurl failed to initialise");
+        const CurlLib* curl = CurlLib::Get();
+        if (!curl) return;
+        if (curl->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("HTTP: libcurl failed to initialise");
         if (!CurlHttp::HasAsyncResolver()) {
             Log::Warning("HTTP: this libcurl resolves host names synchronously; a slow lookup can stall a frame");
         }
@@ -47,20 +48,22 @@ struct CurlHttp::Transfer {
 };
 
 bool CurlHttp::HasAsyncResolver() {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const CurlLib* curl = CurlLib::Get();
+    const curl_version_info_data* info = curl ? curl->version_info(CURLVERSION_NOW) : nullptr;
     return info && (info->features & CURL_VERSION_ASYNCHDNS) != 0;
 }
 
 CurlHttp::CurlHttp() {
     InitLibraryOnce();
-    multi = curl_multi_init();
+    curl = CurlLib::Get();
+    multi = curl ? curl->multi_init() : nullptr;
     if (!multi) Log::Error("HTTP: cannot create a libcurl multi handle; requests will fail");
 }
 
 CurlHttp::~CurlHttp() {
     for (auto& [id, transfer] : transfers) Release(*transfer);
     transfers.clear();
-    if (multi) curl_multi_cleanup(Multi(multi));
+    if (multi) curl->multi_cleanup(Multi(multi));
 }
 
 HttpClient::Id CurlHttp::Start(HttpRequest request) {
@@ -77,15 +80,15 @@ HttpClient::Id CurlHttp::Start(HttpRequest request) {
     if (!multi) return fail("no libcurl multi handle");
     for (const auto& [name, value] : request.headers) {
         if (HasLineBreak(name) || HasLineBreak(value)) return fail("header contains a line break: " + name);
-        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        t.headers = curl->slist_append(t.headers, (name + ": " + value).c_str());
     }
-    t.easy = curl_easy_init();
+    t.easy = curl->easy_init();
     if (!t.easy) return fail("cannot create a libcurl handle");
 
     CURL* e = t.easy;
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (rc == CURLE_OK) rc = curl_easy_setopt(e, option, value);
+        if (rc == CURLE_OK) rc = curl->easy_setopt(e, option, value);
     };
     set(CURLOPT_ERRORBUFFER, t.errorText);
     set(CURLOPT_PRIVATE, static_cast<void*>(&t));
@@ -106,9 +109,9 @@ HttpClient::Id CurlHttp::Start(HttpRequest request) {
     set(CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
     set(CURLOPT_USERAGENT, "tessavoy");
     set(CURLOPT_WRITEFUNCTION, &DiscardBody);
-    if (rc != CURLE_OK) return fail(std::string("cannot set up the request: ") + curl_easy_strerror(rc));
+    if (rc != CURLE_OK) return fail(std::string("cannot set up the request: ") + curl->easy_strerror(rc));
 
-    if (curl_multi_add_handle(Multi(multi), e) != CURLM_OK) return fail("cannot start the request");
+    if (curl->multi_add_handle(Multi(multi), e) != CURLM_OK) return fail("cannot start the request");
     t.attached = true;
     return id;
 }
@@ -116,21 +119,21 @@ HttpClient::Id CurlHttp::Start(HttpRequest request) {
 void CurlHttp::Drive() {
     if (!multi) return;
     int running = 0;
-    curl_multi_perform(Multi(multi), &running);
+    curl->multi_perform(Multi(multi), &running);
     Collect();
 }
 
 void CurlHttp::Collect() {
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(multi), &queued)) {
+    while (CURLMsg* msg = curl->multi_info_read(Multi(multi), &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         void* owner = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
         auto* t = static_cast<Transfer*>(owner);
         const CURLcode code = msg->data.result;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &t->result.status);
-        if (code != CURLE_OK) t->result.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
-        curl_multi_remove_handle(Multi(multi), msg->easy_handle);
+        curl->easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &t->result.status);
+        if (code != CURLE_OK) t->result.error = t->errorText[0] ? t->errorText : curl->easy_strerror(code);
+        curl->multi_remove_handle(Multi(multi), msg->easy_handle);
         t->attached = false;
         t->done = true;
     }
@@ -154,11 +157,11 @@ void CurlHttp::Cancel(Id id) {
 }
 
 void CurlHttp::Release(Transfer& t) {
-    if (t.attached) curl_multi_remove_handle(Multi(multi), t.easy);
+    if (t.attached) curl->multi_remove_handle(Multi(multi), t.easy);
     t.attached = false;
-    if (t.easy) curl_easy_cleanup(t.easy);
+    if (t.easy) curl->easy_cleanup(t.easy);
     t.easy = nullptr;
-    curl_slist_free_all(t.headers);
+    if (t.headers) curl->slist_free_all(t.headers);
     t.headers = nullptr;
 }
 
@@ -176,6 +179,6 @@ bool CurlHttp::FinishInFlight(float realSeconds) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
         if (left <= 0) return false;
         // The game has stopped drawing, so waiting on the sockets is what we want here.
-        curl_multi_poll(Multi(multi), nullptr, 0, static_cast<int>(std::min<long long>(left, 50)), nullptr);
+        curl->multi_poll(Multi(multi), nullptr, 0, static_cast<int>(std::min<long long>(left, 50)), nullptr);
     }
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+struct CurlLib;
+
 class CurlHttp : public HttpClient {
 public:
     CurlHttp();
@@ -30,6 +32,7 @@ private:
     void Collect();
     void Release(Transfer& transfer);
 
+    const CurlLib* curl = nullptr;   // nullptr when libcurl cannot be loaded: every request fails
     void* multi = nullptr;   // CURLM*, kept out of the header
     std::map<Id, std::unique_ptr<Transfer>> transfers;
 };

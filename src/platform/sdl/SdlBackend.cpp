@@ -83,8 +83,9 @@ bool SdlBackend::Init(const SdlOptions& options) {
     // The pictures and the digit glyphs are pure computation: a second thread makes them while
     // SDL connects to the display and sets up the renderer, which is most of the start-up. The
     // same thread then makes what waits for the first frame (FinishStartUp): the sounds and the
-    // window's icon, which reads the sprites. Nothing adds to the sprites or the fonts once they
-    // are made, and nothing else touches them before.
+    // window's icon (the PNG the build drew; drawn from the sprites only when that is missing).
+    // Nothing adds to the sprites or the fonts once they are made, and nothing else touches them
+    // before.
     std::promise<void> spritesMade;
     std::future<void> spritesReady = spritesMade.get_future();
     state->maker = std::jthread([&fonts = state->fonts, &clips = state->clips, &icon = state->icon,
@@ -94,7 +95,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
         made.set_value();
         if (!windowed) return;
         clips = SoundSynth::MakeAll();
-        icon = SdlWindowManners::DrawIcon();
+        icon = SdlWindowManners::MakeIcon();
     });
     const bool displayUp = OpenDisplay(options, error);
     spritesReady.wait();

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlWindowManners.h"
 #include "assets/art/AppIconArt.h"
 #include "platform/Log.h"
+#include "platform/sdl/AssetDir.h"
+#include <SDL_image.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,7 +10,8 @@
 #include <vector>
 
 namespace {
-constexpr int IconPixels = 128;
+constexpr int IconPixels = 128;   // the build draws window-icon.png at this size
+constexpr const char* IconFile = "window-icon.png";
 constexpr int MaxScale = 8;
 
 bool IsFullscreen(SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -55,6 +58,26 @@ Uint32 SdlWindowManners::CreateFlags() const { return plan.fullscreen ? SDL_WIND
 
 void SdlWindowManners::Opened(SDL_Window* window) {
     if (!plan.fullscreen) TrackWindowed(window);
+}
+
+// Drawing the icon costs a tenth of a second of supersampling; reading the build's copy, a
+// millisecond. Only a file of the expected size is taken, so a stale or foreign one is redrawn.
+Bitmap SdlWindowManners::MakeIcon() {
+    const std::filesystem::path dir = AssetDir::Find(IconFile);
+    SDL_Surface* loaded = dir.empty() ? nullptr : IMG_Load((dir / IconFile).string().c_str());
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!rgba || rgba->w != IconPixels || rgba->h != IconPixels) {
+        if (rgba) SDL_FreeSurface(rgba);
+        return DrawIcon();
+    }
+    Bitmap icon(rgba->w, rgba->h);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(icon.rgba.data() + static_cast<std::size_t>(y) * icon.width * 4, pixels + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(icon.width) * 4);
+    SDL_FreeSurface(rgba);
+    return icon;
 }
 
 Bitmap SdlWindowManners::DrawIcon() { return AppIconArt::Draw(IconPixels, AppIconShape::Rounded); }

@@ -20,7 +20,9 @@ public:
     Uint32 CreateFlags() const;
     // After the window is made.
     void Opened(SDL_Window* window);
-    // The game's icon, drawn (on any thread) once the art and the digit glyphs are made.
+    // The game's icon (on any thread): the PNG the build drew beside the fonts, else drawn
+    // here, once the art and the digit glyphs are made.
+    static Bitmap MakeIcon();
     static Bitmap DrawIcon();
     static void SetIcon(SDL_Window* window, const Bitmap& icon);
     // Keys and window events; true when the event was a full-screen toggle (nothing else to do).
