@@ -1,4 +1,5 @@
-// Plays the synthesized clips through SDL2_mixer; several channels, so sounds overlap.
+// Plays the synthesized clips through SDL2_mixer (loaded when the sound starts); several
+// channels, so sounds overlap.
 #pragma once
 #include "assets/sound/SoundClip.h"
 #include "platform/AudioDevice.h"
@@ -8,6 +9,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+struct SdlMixerFunctions;
 
 class SdlAudio : public AudioDevice {
 public:
@@ -22,6 +24,7 @@ public:
 
 private:
     SdlAudio() = default;
+    const SdlMixerFunctions* mix = nullptr;     // SDL2_mixer, loaded by Open
     std::vector<SoundClip> clips;   // the chunks point into these samples
     std::unordered_map<std::string, Mix_Chunk*> chunks;
 };
