@@ -21,7 +21,7 @@ for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0
   echo "$depends" | grep -Eq "(^|, )$lib( |,|$)" || fail "Depends lacks $lib: $depends"
 done
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
-for f in ./usr/bin/tessavoy ./usr/share/tessavoy/DejaVuSans.ttf ./usr/share/tessavoy/DejaVuSans-Bold.ttf \
+for f in ./usr/bin/tessavoy ./usr/share/tessavoy/DejaVuSans.ttf ./usr/share/tessavoy/DejaVuSans-Bold.ttf ./usr/share/tessavoy/window-icon.png \
          ./usr/share/applications/net.tessavoy.tessavoy.desktop ./usr/share/metainfo/net.tessavoy.tessavoy.metainfo.xml \
          ./usr/share/icons/hicolor/512x512/apps/net.tessavoy.tessavoy.png ./usr/share/man/man6/tessavoy.6.gz; do
   echo "$contents" | grep -qx "$f" || fail "package lacks $f"

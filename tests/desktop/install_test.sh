@@ -20,6 +20,7 @@ for size in 64 128 256 512; do
   icon="$p/share/icons/hicolor/${size}x${size}/apps/$id.png"
   file "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $icon: $(file -b "$icon" 2>&1)"
 done
+file "$p/share/tessavoy/window-icon.png" | grep -q "PNG image data, 128 x 128, 8-bit/color RGBA" || fail "window icon: $(file -b "$p/share/tessavoy/window-icon.png" 2>&1)"
 zcat "$p/share/man/man6/tessavoy.6.gz" | grep -q "^\.TH TESSAVOY 6 .*tessavoy $version" || fail "man page"
 
 # A prefix is not tied to where it was installed: move it.

@@ -1,14 +1,19 @@
 // The app's icon: the shapes launchers expect, the first theme's block colours, real digits.
 #include "engine/render/Sprite.h"
+#include "platform/sdl/AssetDir.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlWindowManners.h"
 #include "assets/art/AppIconArt.h"
 #include "assets/art/ProceduralArt.h"
 #include "theme/ThemeTable.h"
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -105,4 +110,33 @@ TEST_F(AppIcon, ShowsFourBlocksInTheFirstThemesColoursWithTheirDigits) {
             for (float dy = -0.04f; dy <= 0.04f; dy += 0.004f) best = std::min(best, Distance(At(img, e.cx + dx, e.cy + dy), ink));
         EXPECT_LT(best, 30);
     }
+}
+
+// The window's icon is the PNG the build drew beside the fonts, the same pixels as drawing it
+// here; a file of another size (a stale or foreign one) is not taken: the icon is drawn.
+TEST_F(AppIcon, WindowIconIsTheBuildsFileAndIsDrawnWhenThatDoesNotFit) {
+    ASSERT_FALSE(AssetDir::Find("window-icon.png").empty()) << "the build did not draw window-icon.png";
+    const Bitmap drawn = SdlWindowManners::DrawIcon();
+    const Bitmap read = SdlWindowManners::MakeIcon();
+    ASSERT_EQ(read.width, drawn.width);
+    ASSERT_EQ(read.height, drawn.height);
+    EXPECT_TRUE(read.rgba == drawn.rgba) << "the file's pixels are not the drawn icon's";
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tessavoy-window-icon-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(small, nullptr);
+    SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(small, (dir / "window-icon.png").string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(small);
+    const char* before = std::getenv(AssetDir::EnvOverride);
+    const std::string kept = before ? before : "";
+    setenv(AssetDir::EnvOverride, dir.string().c_str(), 1);
+    const Bitmap fallback = SdlWindowManners::MakeIcon();
+    if (before) setenv(AssetDir::EnvOverride, kept.c_str(), 1);
+    else unsetenv(AssetDir::EnvOverride);
+    fs::remove_all(dir);
+    EXPECT_EQ(fallback.width, drawn.width);
+    EXPECT_TRUE(fallback.rgba == drawn.rgba);
 }
