@@ -1,13 +1,16 @@
 // tessavoy-icon: writes the app's icon as a PNG, drawn by the game's own art code with the
 // game's font for the digits. Build steps call it for the web app's and the desktop's icons.
 //   tessavoy-icon SIZE OUT.png [--shape rounded|full|maskable]
+//   tessavoy-icon --colours     the icon's background and text colours, for pages and manifests
 #include "engine/render/Bitmap.h"
 #include "platform/sdl/SdlFonts.h"
 #include "assets/art/AppIconArt.h"
 #include "assets/art/ProceduralArt.h"
+#include "theme/ThemeTable.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -18,7 +21,8 @@ namespace {
 constexpr int MaxSize = 4096;
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "tessavoy-icon: %s\nusage: tessavoy-icon SIZE OUT.png [--shape rounded|full|maskable]\n", problem.c_str());
+    std::fprintf(stderr, "tessavoy-icon: %s\nusage: tessavoy-icon SIZE OUT.png [--shape rounded|full|maskable]\n"
+                         "       tessavoy-icon --colours\n", problem.c_str());
     return 2;
 }
 
@@ -39,9 +43,24 @@ bool SavePng(const Bitmap& img, const std::string& path) {
     return ok;
 }
 
+std::string Hex(Color c) {
+    auto byte = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+// The first theme's page colours, one "name #rrggbb" a line.
+int PrintColours() {
+    const Theme theme = ThemeTable::Build().front();
+    std::printf("background %s\ntext %s\n", Hex(theme.bgColor).c_str(), Hex(theme.uiTxtColor).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--colours") return PrintColours();
     if (argc != 3 && argc != 5) return Usage("expected a size and an output file");
     const std::string_view sizeText = argv[1];
     int size = 0;

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 int RunIcon(const std::string& args, const fs::path& err) {
-    const std::string cmd = ProgramRun::Quote(TESSAVOY_ICON_BINARY) + " " + args + " >/dev/null 2>" + ProgramRun::Quote(err);
+    const std::string cmd = ProgramRun::Quote(TESSAVOY_ICON_BINARY) + " " + args + " >" + ProgramRun::Quote(err.parent_path() / "out.txt") + " 2>" + ProgramRun::Quote(err);
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -49,6 +49,11 @@ TEST_F(IconTool, BadArgumentsPrintUsageAndExitWithTwoWritingNothing) {
         EXPECT_NE(ProgramRun::Slurp(dir / "err.txt").find("usage: tessavoy-icon"), std::string::npos) << args;
     }
     EXPECT_FALSE(fs::exists(dir / "icon.png"));
+}
+
+TEST_F(IconTool, ColoursAreTheFirstThemesBackgroundAndText) {
+    ASSERT_EQ(RunIcon("--colours", dir / "err.txt"), 0);
+    EXPECT_EQ(ProgramRun::Slurp(dir / "out.txt"), "background #faf6ef\ntext #5b4636\n");
 }
 
 TEST_F(IconTool, AnUnwritablePathIsAnErrorNotASuccess) {

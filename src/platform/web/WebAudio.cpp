@@ -1,4 +1,5 @@
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebHaptics.h"
 #include "assets/sound/SoundNames.h"
 #include "assets/sound/SoundSynth.h"
 #include <algorithm>
@@ -19,6 +20,9 @@ WebAudio::WebAudio() {
         tv_audio_add_clip(clip.name.c_str(), clip.samples.data(), static_cast<int>(clip.samples.size()), SoundNames::SampleRate);
 }
 
-void WebAudio::Play(const std::string& clip, float volume) { tv_audio_play(clip.c_str(), std::clamp(volume, 0.0f, 1.0f)); }
+void WebAudio::Play(const std::string& clip, float volume) {
+    tv_audio_play(clip.c_str(), std::clamp(volume, 0.0f, 1.0f));
+    WebHaptics::SoundPlayed(clip);
+}
 
 void WebAudio::SetSuspended(bool suspended) { tv_audio_suspend(suspended ? 1 : 0); }

@@ -7,12 +7,13 @@ import path from 'node:path';
 export const siteDir = process.env.TESSAVOY_WEB_SITE
   ?? path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../build-web/site');
 
-// Starts the server on a free port; resolves to {url, stop}.
-export function startServer() {
-  if (!existsSync(path.join(siteDir, 'tessavoy.wasm'))) {
-    throw new Error(`no built page in ${siteDir}: run tools/web-build first`);
+// Starts the server on a free port for the built page, or a copy of it in `dir`; resolves to
+// {url, stop}.
+export function startServer(dir = siteDir) {
+  if (!existsSync(path.join(dir, 'tessavoy.wasm'))) {
+    throw new Error(`no built page in ${dir}: run tools/web-build first`);
   }
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir], {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   return new Promise((resolve, reject) => {
@@ -29,9 +30,14 @@ export function startServer() {
       server.removeAllListeners('exit');
       resolve({
         url: `http://127.0.0.1:${m[1]}/`,
-        stop: () => new Promise((done) => { server.once('exit', done); server.kill(); }),
+        // Stopping twice (a test that takes the server away, then its clean-up) is fine.
+        stop: () => new Promise((done) => {
+          if (server.exitCode !== null || server.signalCode !== null) return done();
+          server.once('exit', done);
+          server.kill();
+        }),
       });
     });
-    server.stderr.on('data', () => {});   // one line per request
+    server.stderr.on('data', (c) => { if (process.env.TESSAVOY_SERVER_LOG) process.stderr.write(c); });   // one line per request
   });
 }
