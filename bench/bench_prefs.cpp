@@ -1,4 +1,4 @@
-// Cost of the preference store: one durable set (a synced WAL commit) and one read.
+// Cost of the preference store: one committed set (a WAL commit, synced at checkpoints) and one read.
 #include "platform/SqlitePrefs.h"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "menus/MenuCongratsCtrl.h"
 #include "menus/MenuCtrl.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
 #include "profile/Setting.h"
 #include "util/MathUtil.h"
 
@@ -22,6 +24,10 @@ float Fraction(int exp, int total) { return static_cast<float>(exp) / static_cas
 }
 
 void LvBarCtrl::OnEnable() {
+    int probe = 0;
+    storeUnread = Prefs::ReadInt(Setting::KeyCurLv, probe) == PrefsRead::Failed ||
+                  Prefs::ReadInt(Setting::KeyCurLvExp, probe) == PrefsRead::Failed;
+    if (storeUnread) Log::Error("Level bar: the level could not be read; this run's experience is not stored");
     curLv = Setting::GetCurLv();
     nextLv = curLv + 1;
     curExp = Setting::GetCurLvExp();
@@ -39,7 +45,7 @@ void LvBarCtrl::AddExp(int exp) {
     StartCoroutine(FillTask(fromExp, fromExp + exp));
     // The first step of the fill may already have levelled up and reset curExp.
     curExp += exp;
-    Setting::SetCurLvExp(curExp);
+    if (!storeUnread) Setting::SetCurLvExp(curExp);
 }
 
 Task LvBarCtrl::FillTask(int fromExp, int toExp) {
@@ -60,7 +66,9 @@ void LvBarCtrl::LevelUp() {
     curLv = std::min(nextLv, Setting::MaxLv);
     nextLv = curLv + 1;
     curExp = 0;
-    Setting::SetCurLv(curLv);
-    Setting::SetCurLvExp(0);
+    if (!storeUnread) {
+        Setting::SetCurLv(curLv);
+        Setting::SetCurLvExp(0);
+    }
     if (MenuCtrl::Instance && MenuCtrl::Instance->menuCongrats) MenuCtrl::Instance->menuCongrats->Show();
 }

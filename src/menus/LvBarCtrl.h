@@ -38,4 +38,7 @@ private:
     int curLv = 1;
     int nextLv = 2;
     int curExp = 0;
+    // The store could not say the level or its experience: the bar shows defaults and stores
+    // nothing, so they never overwrite the real values.
+    bool storeUnread = false;
 };

@@ -59,7 +59,8 @@ void MenuBattleCtrl::UpdateInfo() {
 void MenuBattleCtrl::UpdateStoreNotice() {
     if (!storeNoticeTxt) return;
     const std::string& trouble = Prefs::Store().Trouble();
-    if (storeNoticeTxt->text != trouble) storeNoticeTxt->text = trouble;
+    std::string shown = trouble.empty() ? std::string() : Tr(trouble);
+    if (storeNoticeTxt->text != shown) storeNoticeTxt->text = std::move(shown);
     storeNoticeTxt->entity().SetActive(!trouble.empty());
 }
 

@@ -26,8 +26,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
     // Hidden, and named after this process, so two writers never share a temporary file.
-    const std::filesystem::path temp =
-        path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    const std::filesystem::path temp = path.parent_path() / name;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Why("cannot create " + temp.string());

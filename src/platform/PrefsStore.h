@@ -33,7 +33,8 @@ public:
     virtual void AbandonBatch() {}
 
     // Empty while what is set is kept for the next start; otherwise a short reason, for the
-    // player, why it is not (the file is read-only, or no file could be used at all).
+    // player, why it is not (the file is read-only, or no file could be used at all): an
+    // English text marked for the catalogue, translated where it is shown.
     const std::string& Trouble() const { return trouble; }
     void SetTrouble(std::string why) { trouble = std::move(why); }
 

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefs.h"
+#include "platform/Translation.h"
 
 #include <sqlite3.h>
 
@@ -373,7 +374,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path) {
         auto [store, readProblem] = finish(reader, true);
         if (!store) return {nullptr, readProblem};
         Log::Error("Preference store " + Quoted(path) + " cannot be written (" + problem->text + "): it is opened read-only and this run's changes will not be kept");
-        store->SetTrouble("Read-only save file: this session's progress is not kept");
+        store->SetTrouble(TrNoop("Read-only save file: this session's progress is not kept"));
         return {std::move(store), std::nullopt};
     };
 
@@ -406,7 +407,7 @@ std::unique_ptr<PrefsStore> SqlitePrefs::OpenOrMemory(const fs::path& path) {
     if (std::unique_ptr<SqlitePrefs> store = Open(path)) return store;
     Log::Error("Preference store " + Quoted(path) + " is unavailable: the game runs on an in-memory store and progress will not be kept");
     auto memory = std::make_unique<MemoryPrefs>();
-    memory->SetTrouble("No save file can be used: progress is not kept");
+    memory->SetTrouble(TrNoop("No save file can be used: progress is not kept"));
     return memory;
 }
 
@@ -439,7 +440,7 @@ void SqlitePrefs::CheckFileStillThere() {
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return;
     reportedMoved = true;
     Log::Error("Preference store " + Quoted(path) + " was moved or deleted while the game ran: changes from now on will not be kept");
-    SetTrouble("The save file was moved or deleted: progress is not kept");
+    SetTrouble(TrNoop("The save file was moved or deleted: progress is not kept"));
 }
 
 PrefsRead SqlitePrefs::ReadInt(std::string_view key, int& out) {

@@ -56,6 +56,7 @@ Entity* Templates::Block() {
     number->source = &DigitSource();
     number->y = DigitRowY;
     number->offsetX = DigitRowOffsetX;
+    number->ReserveDigits();
 
     auto* block = root->AddComponent<BlockCtrl>();
     block->spriteRendererAbove = aboveRenderer;

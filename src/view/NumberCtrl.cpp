@@ -17,12 +17,14 @@ float NumberCtrl::DigitSize(std::size_t length) {
     return DigitSizeLong;
 }
 
+void NumberCtrl::ReserveDigits() {
+    if (digits.capacity() >= DigitsCapacity) return;
+    digits.reserve(DigitsCapacity);
+    entity().ReserveChildren(entity().childCount() + DigitsCapacity);
+}
+
 void NumberCtrl::SetValue(std::string_view str) {
-    if (digits.capacity() < DigitsCapacity) {
-        // First use of this block: room for the longest number, here and among its children.
-        digits.reserve(DigitsCapacity);
-        entity().ReserveChildren(entity().childCount() + DigitsCapacity);
-    }
+    ReserveDigits();
     const std::size_t length = str.size();
     const float d = DigitSize(length);
 

@@ -21,6 +21,9 @@ public:
     float y = 0;          // local height of the row
     float offsetX = 0;    // local x of the row's centre
 
+    // Room for the longest number, here and among the block's children, so that showing a
+    // number during play never allocates. The block template calls it; SetValue does on first use.
+    void ReserveDigits();
     void SetValue(std::string_view str);
     void ClearValue();
     void SetSortingLayerBeforeShooting();

@@ -51,6 +51,12 @@ public:
         }
     }
     void Signal(int sig) const { ::kill(pid, sig); }
+    // Returns once the game has really stopped: kill() alone may return while it still runs.
+    void Stop() const {
+        ::kill(pid, SIGSTOP);
+        int status = 0;
+        ::waitpid(pid, &status, WUNTRACED);
+    }
     // The exit status, or 128 + the signal that ended it.
     int Wait() {
         int status = 0;
@@ -146,7 +152,7 @@ TEST_F(DataFolderTest, TheLastSettledBoardSurvivesAKillAndAHangUp) {
         fs::remove_all(Data());
         fs::create_directories(Data());
         auto game = PlayAFewMoves();
-        game->Signal(SIGSTOP);   // holds the board still while we read it
+        game->Stop();   // holds the board still while we read it
         const std::string stored = StoredText(Store(), KeySavedGame);
         game->Signal(sig);
         game->Signal(SIGCONT);
@@ -159,7 +165,9 @@ TEST_F(DataFolderTest, TheLastSettledBoardSurvivesAKillAndAHangUp) {
         const std::string last = StoredText(Store(), KeySavedGame);
         ASSERT_FALSE(last.empty()) << "no board kept";
         // A hang-up may settle the move in flight before it saves; a kill may not write at all.
-        if (sig == SIGKILL) EXPECT_EQ(last, stored);
+        if (sig == SIGKILL) {
+            EXPECT_EQ(last, stored);
+        }
         EXPECT_EQ(BoardOfTheNextStart(), BlocksOf(last));
     }
 }

@@ -10,6 +10,7 @@
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCongratsCtrl.h"
 #include "menus/MenuCtrl.h"
+#include "platform/MemoryPrefs.h"
 #include "profile/Setting.h"
 
 #include <gtest/gtest.h>
@@ -60,3 +61,49 @@ TEST(LvBarSceneTest, AMergeOfFourFillsTheBarPointByPointThenLevelsUpLosingTheSur
 }
 
 } // namespace
+
+namespace {
+// A store whose reads of one key fail, as a failing disk would make them.
+class FailingReadPrefs : public MemoryPrefs {
+public:
+    explicit FailingReadPrefs(std::string key) : failing(std::move(key)) {}
+    PrefsRead ReadInt(std::string_view key, int& out) override {
+        return key == failing ? PrefsRead::Failed : MemoryPrefs::ReadInt(key, out);
+    }
+    int GetInt(std::string_view key, int defaultValue) override {
+        return key == failing ? defaultValue : MemoryPrefs::GetInt(key, defaultValue);
+    }
+    // What is really there, past the failing reads.
+    int Stored(std::string_view key) {
+        int value = -1;
+        MemoryPrefs::ReadInt(key, value);
+        return value;
+    }
+
+private:
+    std::string failing;
+};
+} // namespace
+
+// The level could not be read: the bar runs on the defaults but never stores them over the
+// real level and experience.
+TEST(LvBarSceneTest, AFailedReadOfTheLevelIsNeverOverwrittenByTheDefaults) {
+    for (const char* key : {"Setting_KeyCurLv", "Setting_KeyCurLvExp"}) {
+        SCOPED_TRACE(key);
+        auto prefs = std::make_unique<FailingReadPrefs>(key);
+        prefs->SetInt("Setting_KeyCurLv", 40);
+        prefs->SetInt("Setting_KeyCurLvExp", 300);
+        FailingReadPrefs* raw = prefs.get();
+        SceneHarness::Options o;
+        o.prefs = std::move(prefs);
+        SceneHarness h(std::move(o));
+        ValueGrid grid = TestBoards::Playable();
+        grid[0][0] = grid[0][1] = grid[0][2] = grid[0][3] = 16;
+        h.SetBoard(grid);
+        h.Chain({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+        h.StepSeconds(3);
+        EXPECT_EQ(raw->Stored("Setting_KeyCurLv"), 40);
+        EXPECT_EQ(raw->Stored("Setting_KeyCurLvExp"), 300);
+        EXPECT_TRUE(h.Logs().ContainsPart("the level could not be read"));
+    }
+}

@@ -141,8 +141,9 @@ protected:
             EXPECT_FALSE(box.Overlaps(board)) << name << " covers the board";
             // On screens wider than 9:16 the board's own formula puts the preview block on the
             // level bar, whatever the HUD does.
-            if (!InLvBar(*g) || h * 9 >= w * 16)
+            if (!InLvBar(*g) || h * 9 >= w * 16) {
                 EXPECT_FALSE(box.Overlaps(preview)) << name << " covers the preview block";
+            }
             EXPECT_GE(box.left, -0.5f) << name;
             EXPECT_LE(box.right, w + 0.5f) << name;
             EXPECT_GE(box.bottom, -0.5f) << name;
