@@ -208,10 +208,12 @@ int main(int argc, char** argv) {
     measured.trace = settledTrace.get();
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
-    // The store opens (and on a first start creates its file) while the display comes up; the
-    // scenes are the first to read it.
-    std::future<std::unique_ptr<PrefsStore>> prefsOpening =
-        std::async(std::launch::async, [path = dataDir / "prefs.sqlite"] { return SqlitePrefs::OpenOrMemory(path); });
+    // The store opens (and on a first start creates its file) while the display comes up, once
+    // SDL has started (SdlOptions::sdlStarted); the scenes are the first to read it.
+    std::future<std::unique_ptr<PrefsStore>> prefsOpening;
+    auto openPrefs = [&prefsOpening, path = dataDir / "prefs.sqlite"] {
+        prefsOpening = std::async(std::launch::async, [path] { return SqlitePrefs::OpenOrMemory(path); });
+    };
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -231,11 +233,13 @@ int main(int argc, char** argv) {
         so.height = o.height;
         so.sizeGiven = o.sizeGiven;
         so.placementFile = (dataDir / "window.json").string();
+        so.sdlStarted = openPrefs;
         if (!backend->Init(so)) {
             std::fprintf(stderr, "tessavoy: cannot start the display: %s\n", backend->LastError().c_str());
             return 1;
         }
     }
+    if (!prefsOpening.valid()) openPrefs();
     SilentAudio silent;
     AudioDevice::Install(&silent);
 

@@ -79,9 +79,12 @@ bool SdlBackend::Init(const SdlOptions& options) {
     state->ttfUp = true;
     std::string error;
     if (!state->fonts.Load(error)) return Fail(error);
+    // SDL starts while the process has a single thread (see SdlOptions::sdlStarted).
+    if (!StartSdl(options, error)) return Fail(error);
+    if (options.sdlStarted) options.sdlStarted();
 
     // The pictures and the digit glyphs are pure computation: a second thread makes them while
-    // SDL connects to the display and sets up the renderer, which is most of the start-up. The
+    // SDL opens the window and sets up the renderer, which is most of the start-up. The
     // same thread then makes what waits for the first frame (FinishStartUp): the sounds and the
     // window's icon (the PNG the build drew; drawn from the sprites only when that is missing).
     // Nothing adds to the sprites or the fonts once they are made, and nothing else touches them
@@ -131,7 +134,7 @@ void SdlBackend::InstallUrlOpener() {
     });
 }
 
-bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
+bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
     if (options.headless) {
         // No display is needed at all: events only, a software renderer on a surface.
         SDL_SetHint("SDL_VIDEODRIVER", "dummy");
@@ -140,7 +143,7 @@ bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
             return false;
         }
         state->sdlUp = true;
-        return InitHeadless(options, error);
+        return true;
     }
     // On Wayland the compositor matches the window to its menu entry by this id.
     SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "net.tessavoy.tessavoy");
@@ -149,7 +152,11 @@ bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
         return false;
     }
     state->sdlUp = true;
-    return InitWindow(options, error);
+    return true;
+}
+
+bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
+    return options.headless ? InitHeadless(options, error) : InitWindow(options, error);
 }
 
 bool SdlBackend::InitHeadless(const SdlOptions& o, std::string& error) {

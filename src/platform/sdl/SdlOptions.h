@@ -1,5 +1,6 @@
 // How the SDL backend starts: a window, or headless onto a software-rendered surface.
 #pragma once
+#include <functional>
 #include <string>
 
 struct SdlOptions {
@@ -8,4 +9,8 @@ struct SdlOptions {
     bool vsync = true;
     bool sizeGiven = false;        // width and height came from the command line
     std::string placementFile;     // where the window's placement is kept; empty: nowhere
+    // Called once SDL is up, before the window opens: where the caller starts its own threads.
+    // SDL's start reads the X input method's compose tables a character at a time, which costs
+    // several times as much once a process has a second thread (stdio then locks every read).
+    std::function<void()> sdlStarted;
 };
