@@ -40,6 +40,8 @@ find_window() {
 }
 start() {   # DATA_DIR [args]: starts the game, sets $win once its window is mapped
   local dir="$1"; shift
+  local loaded
+  loaded="$(grep -c 'Scene loaded: Battle' "$tmp/game.log" 2>/dev/null || true)"
   "$bin" --data-dir "$dir" --seed 5 "$@" 2>>"$tmp/game.log" & game=$!
   win=""
   for _ in $(seq 600); do   # a loaded machine starts a sanitizer build slowly: 60 s at most
@@ -48,6 +50,14 @@ start() {   # DATA_DIR [args]: starts the game, sets $win once its window is map
     sleep 0.1
   done
   [ -n "$win" ] || fail "no window (game $(kill -0 "$game" 2>/dev/null && echo running || echo gone))"
+  # Keys sent while the game is still starting could arrive before its loop reads them:
+  # wait until the board is up.
+  for _ in $(seq 600); do
+    [ "$(grep -c 'Scene loaded: Battle' "$tmp/game.log" || true)" -gt "${loaded:-0}" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c 'Scene loaded: Battle' "$tmp/game.log" || true)" -gt "${loaded:-0}" ] || fail "the board did not come up"
+  find_window
 }
 stop() {   # closes the window as a window manager's close button does; 20 s at most
   /usr/bin/python3 "$here/../../tools/wm_close.py" Tessavoy >/dev/null || fail "no window to close"
