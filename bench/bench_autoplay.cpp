@@ -5,11 +5,11 @@
 #include "driver/AutoPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "platform/AudioDevice.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/Random.h"
+#include "os/AudioDevice.h"
+#include "os/Clock.h"
+#include "os/Log.h"
+#include "store/MemoryPrefs.h"
+#include "os/Random.h"
 #include "scenes/BattleScene.h"
 #include <atomic>
 #include <benchmark/benchmark.h>

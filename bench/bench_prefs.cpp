@@ -1,5 +1,5 @@
 // Cost of the preference store: one committed set (a WAL commit, synced at checkpoints) and one read.
-#include "platform/SqlitePrefs.h"
+#include "store/sqlite/SqlitePrefs.h"
 
 #include <benchmark/benchmark.h>
 

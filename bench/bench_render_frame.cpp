@@ -4,10 +4,10 @@
 // run under Xvfb (xvfb-run -s "-screen 0 540x960x24" bench_render_frame) for the OpenGL renderer.
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "platform/AudioDevice.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/Random.h"
+#include "os/AudioDevice.h"
+#include "os/Log.h"
+#include "store/MemoryPrefs.h"
+#include "os/Random.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/BattleScene.h"
 #include <benchmark/benchmark.h>

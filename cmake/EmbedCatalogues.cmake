@@ -2,7 +2,7 @@
 # browser builds alike:
 #   cmake -DOUTPUT=Catalogues.cpp "-DCATALOGUES=de=de.mo|fr=fr.mo" -P EmbedCatalogues.cmake
 string(REPLACE "|" ";" entries "${CATALOGUES}")
-set(body "// Written by cmake/EmbedCatalogues.cmake from po/*.po; do not edit.\n#include \"platform/Translation.h\"\n\nnamespace {\n")
+set(body "// Written by cmake/EmbedCatalogues.cmake from po/*.po; do not edit.\n#include \"text/Translation.h\"\n\nnamespace {\n")
 set(table "")
 set(i 0)
 foreach(entry IN LISTS entries)

@@ -2,8 +2,8 @@
 // range, and a file with a problem gives the defaults as a whole.
 #include "FuzzCheck.h"
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "os/Log.h"
+#include "store/Settings.h"
 
 #include <cmath>
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include "driver/ChainFinder.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
-#include "platform/MemoryPrefs.h"
+#include "store/MemoryPrefs.h"
 #include "profile/Setting.h"
 #include "support/SceneHarness.h"
 

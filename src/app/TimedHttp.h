@@ -1,7 +1,7 @@
 // An HTTP client that passes every call on to another and adds up the real time those calls
 // take, so a frame's share of HTTP work can be told apart from the rest of the frame.
 #pragma once
-#include "platform/HttpClient.h"
+#include "net/HttpClient.h"
 #include <memory>
 
 class TimedHttp : public HttpClient {

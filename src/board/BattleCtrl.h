@@ -16,7 +16,7 @@
 #include "board/SavedGameRecord.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "platform/PrefsStore.h"
+#include "store/PrefsStore.h"
 
 #include <array>
 #include <cstddef>

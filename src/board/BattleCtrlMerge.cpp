@@ -6,7 +6,7 @@
 #include "engine/Entity.h"
 #include "engine/tween/Tween.h"
 #include "menus/MenuBattleCtrl.h"
-#include "platform/PrefsStore.h"
+#include "store/PrefsStore.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Statistics.h"
 #include "view/BlockCtrl.h"

@@ -5,8 +5,8 @@
 #include "board/BattleCtrl.h"
 
 #include "menus/MenuBattleCtrl.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
+#include "os/Log.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
 

@@ -1,6 +1,6 @@
 #include "board/BoardRules.h"
 
-#include "platform/Random.h"
+#include "os/Random.h"
 
 #include <algorithm>
 #include <array>

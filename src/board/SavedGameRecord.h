@@ -5,7 +5,7 @@
 // Reading checks everything, since the text comes from a store anyone can edit.
 #pragma once
 #include "board/BoardRules.h"
-#include "platform/Json.h"
+#include "os/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -12,7 +12,7 @@
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
-#include "platform/Json.h"
+#include "os/Json.h"
 #include "view/PoolCtrl.h"
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
-#include "platform/AudioDevice.h"
+#include "os/AudioDevice.h"
 
 void AudioSource::Play() const { AudioDevice::Current().Play(clip, volume); }
 

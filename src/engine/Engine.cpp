@@ -2,8 +2,8 @@
 #include "engine/Entity.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
-#include "platform/AudioDevice.h"
-#include "platform/Log.h"
+#include "os/AudioDevice.h"
+#include "os/Log.h"
 #include <algorithm>
 #include <cassert>
 

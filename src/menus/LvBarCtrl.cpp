@@ -5,8 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "menus/MenuCongratsCtrl.h"
 #include "menus/MenuCtrl.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
+#include "os/Log.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 #include "util/MathUtil.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include "board/Item.h"
 #include "menus/MenuBaseCtrl.h"
-#include "platform/Translation.h"
+#include "text/Translation.h"
 #include "profile/Setting.h"
 
 #include <array>

@@ -14,7 +14,7 @@
 #include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "profile/AudioCtrl.h"
-#include "platform/PrefsStore.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
 #include "services/AdCtrl.h"

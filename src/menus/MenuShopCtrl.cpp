@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "profile/AudioCtrl.h"
-#include "platform/PrefsStore.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
 #include "menus/MenuBattleCtrl.h"

@@ -3,7 +3,7 @@
 // close control or the back key.
 #pragma once
 #include "menus/MenuBaseCtrl.h"
-#include "platform/Translation.h"
+#include "text/Translation.h"
 
 #include <array>
 #include <string>

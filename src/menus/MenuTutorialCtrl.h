@@ -3,7 +3,7 @@
 // close control closes it on any page. Each opening starts on the first page.
 #pragma once
 #include "menus/MenuBaseCtrl.h"
-#include "platform/Translation.h"
+#include "text/Translation.h"
 
 #include <vector>
 

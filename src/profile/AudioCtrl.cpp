@@ -1,8 +1,8 @@
 #include "profile/AudioCtrl.h"
 #include "engine/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/Random.h"
+#include "os/Log.h"
+#include "store/PrefsStore.h"
+#include "os/Random.h"
 
 AudioCtrl* AudioCtrl::Instance = nullptr;
 

@@ -1,7 +1,7 @@
 #include "profile/Setting.h"
 
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
+#include "os/Log.h"
+#include "store/PrefsStore.h"
 
 #include <algorithm>
 #include <charconv>

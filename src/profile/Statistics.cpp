@@ -1,7 +1,7 @@
 #include "profile/Statistics.h"
 
-#include "platform/Json.h"
-#include "platform/PrefsStore.h"
+#include "os/Json.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Builds the HUD canvas of the game scene: the battle HUD with its level bar, the eight overlay
 // menus and the menu registry that holds them. Every control a script can click has a stable
-// entity name (listed at the top of MenusLayout.cpp).
+// entity name (listed at the top of MenusLayout.cpp; each menu is built in its own file).
 #pragma once
 
 class Canvas;

@@ -3,9 +3,9 @@
 #include "services/AdCtrl.h"
 
 #include "engine/Time.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/SimulatedAdSdk.h"
+#include "os/Log.h"
+#include "store/Settings.h"
+#include "ads/SimulatedAdSdk.h"
 #include "services/EventCtrl.h"
 #include "services/EventName.h"
 #include "services/SimulatedAdOverlay.h"

@@ -4,7 +4,7 @@
 // keeps it across reloads): each start subscribes to the SDK's callbacks.
 #pragma once
 #include "engine/Component.h"
-#include "platform/RewardedVideoSdk.h"
+#include "ads/RewardedVideoSdk.h"
 #include <string>
 
 class AdCtrl : public Component {

@@ -1,5 +1,5 @@
 #include "services/EventCtrl.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 
 EventCtrl* EventCtrl::Instance = nullptr;
 

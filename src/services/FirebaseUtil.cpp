@@ -4,14 +4,14 @@
 
 #include "engine/Entity.h"
 #include "engine/Time.h"
-#include "platform/Clock.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/Random.h"
-#include "platform/Settings.h"
-#include "platform/SystemLanguage.h"
-#include "platform/UrlPath.h"
+#include "os/Clock.h"
+#include "net/HttpClient.h"
+#include "os/Log.h"
+#include "store/PrefsStore.h"
+#include "os/Random.h"
+#include "store/Settings.h"
+#include "text/SystemLanguage.h"
+#include "net/UrlPath.h"
 #include "services/GameCtrl.h"
 
 #include <climits>

@@ -5,7 +5,7 @@
 // out at the next start.
 #pragma once
 #include "engine/Task.h"
-#include "platform/Json.h"
+#include "os/Json.h"
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "services/ScreenSettingCtrl.h"
 #include "engine/Input.h"
 #include "engine/render/Camera.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 
 namespace {
 constexpr float TallestWideRatio = 1.7777778f;   // 16:9

@@ -4,7 +4,7 @@
 #include "assets/art/ArtNames.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
-#include "platform/Translation.h"
+#include "text/Translation.h"
 #include "engine/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"

@@ -3,7 +3,7 @@
 // afresh for each video and destroyed when it closes, so no hidden state outlives a video;
 // while it plays it is kept across scene loads.
 #pragma once
-#include "platform/AdVideoOverlay.h"
+#include "ads/AdVideoOverlay.h"
 #include <string>
 
 class Entity;

@@ -1,7 +1,7 @@
 #include "services/SocialUtil.h"
 
-#include "platform/OpenUrl.h"
-#include "platform/PrefsStore.h"
+#include "os/OpenUrl.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 
 #include <limits>

@@ -4,7 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "profile/Setting.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // glare), dark themes white digits on deep faces.
 #include "theme/ThemeTable.h"
 
-#include "platform/Translation.h"
+#include "text/Translation.h"
 
 #include <array>
 #include <utility>

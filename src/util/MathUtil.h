@@ -2,7 +2,7 @@
 // wise vector maths, random picks and 2D line intersections.
 #pragma once
 #include "engine/Math.h"
-#include "platform/Random.h"
+#include "os/Random.h"
 #include "util/FRange.h"
 
 #include <array>

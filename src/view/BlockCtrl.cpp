@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
-#include "platform/PrefsStore.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
 #include "theme/ThemeCtrl.h"

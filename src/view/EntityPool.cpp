@@ -1,6 +1,6 @@
 #include "view/EntityPool.h"
 #include "engine/Entity.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "view/PoolEntityCtrl.h"
 #include <algorithm>
 

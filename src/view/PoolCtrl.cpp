@@ -1,5 +1,5 @@
 #include "view/PoolCtrl.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 
 PoolCtrl* PoolCtrl::Instance = nullptr;
 

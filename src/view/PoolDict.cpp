@@ -1,6 +1,6 @@
 #include "view/PoolDict.h"
 #include "engine/Entity.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "view/PoolEntityCtrl.h"
 
 bool PoolDict::CreatePool(EntityType entityType, EntityTemplate prefObj, int entityCount, Entity* defParrent) {

@@ -2,7 +2,7 @@
 // loaded with LD_PRELOAD): Ctrl+C and SIGTERM still end it, the report stays queued and goes out
 // at the next start, and a second Ctrl+C ends it at once.
 #include "app/ProgramRun.h"
-#include "platform/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 

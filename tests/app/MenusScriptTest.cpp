@@ -3,7 +3,7 @@
 // store on disk holds what that path must leave.
 #include "board/BoardRules.h"
 #include "board/SavedGameRecord.h"
-#include "platform/SqlitePrefs.h"
+#include "store/sqlite/SqlitePrefs.h"
 #include "profile/Setting.h"
 
 #include "app/ProgramRun.h"

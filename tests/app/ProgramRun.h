@@ -1,8 +1,8 @@
 // Helpers of the tests that start the real tessavoy program: shell quoting, reading output, and
 // the score reports a run left queued in its store.
 #pragma once
-#include "platform/PrefsStore.h"
-#include "platform/SqlitePrefs.h"
+#include "store/PrefsStore.h"
+#include "store/sqlite/SqlitePrefs.h"
 #include "services/FirebaseUtil.h"
 
 #include <filesystem>

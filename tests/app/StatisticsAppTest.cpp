@@ -1,7 +1,7 @@
 // --stats as a player or a tool runs it: it agrees with the games the bot reported, reads a
 // fresh data directory as zeros without touching it, and keeps what a killed game had stored.
 #include "app/ProgramRun.h"
-#include "platform/Json.h"
+#include "os/Json.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

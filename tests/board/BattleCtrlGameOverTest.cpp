@@ -7,7 +7,7 @@
 
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
-#include "platform/Random.h"
+#include "os/Random.h"
 #include "profile/Setting.h"
 #include "view/BlockCtrl.h"
 

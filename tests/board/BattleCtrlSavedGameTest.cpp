@@ -7,10 +7,10 @@
 #include "engine/Entity.h"
 
 #include "board/SavedGameRecord.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/SqlitePrefs.h"
-#include "platform/ChildProcess.h"
-#include "platform/TempDir.h"
+#include "store/MemoryPrefs.h"
+#include "store/sqlite/SqlitePrefs.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
 #include "profile/Setting.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // tests, seeded draws, the settling shift and the continue's regrouping.
 #include "board/BoardRules.h"
 
-#include "platform/Random.h"
+#include "os/Random.h"
 
 #include <gtest/gtest.h>
 

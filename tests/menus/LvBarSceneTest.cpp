@@ -10,7 +10,7 @@
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCongratsCtrl.h"
 #include "menus/MenuCtrl.h"
-#include "platform/MemoryPrefs.h"
+#include "store/MemoryPrefs.h"
 #include "profile/Setting.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the record it raises, and what its texts show.
 #include "menus/MenuFixture.h"
 #include "menus/MenuShopCtrl.h"
-#include "platform/MemoryPrefs.h"
+#include "store/MemoryPrefs.h"
 #include "support/SceneHarness.h"
 #include "profile/Setting.h"
 #include "util/MathUtil.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
-#include "platform/Settings.h"
+#include "store/Settings.h"
 #include "services/AdCtrl.h"
 #include "services/EventCtrl.h"
 #include "services/EventName.h"

@@ -2,7 +2,7 @@
 // third showing, the three controls and what each stores, flags that count only as 1.
 #include "menus/MenuFixture.h"
 #include "menus/MenuRateCtrl.h"
-#include "platform/OpenUrl.h"
+#include "os/OpenUrl.h"
 #include "services/SocialUtil.h"
 
 #include <limits>

@@ -3,10 +3,10 @@
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
-#include "platform/AudioDevice.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
+#include "os/AudioDevice.h"
+#include "os/Log.h"
+#include "store/MemoryPrefs.h"
+#include "store/PrefsStore.h"
 #include "profile/AudioCtrl.h"
 #include <gtest/gtest.h>
 #include <memory>

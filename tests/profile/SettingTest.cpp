@@ -2,9 +2,9 @@
 // record kept as text, and the level experience rule.
 #include "profile/Setting.h"
 
-#include "platform/Log.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
+#include "os/Log.h"
+#include "store/MemoryPrefs.h"
+#include "store/PrefsStore.h"
 
 #include <gtest/gtest.h>
 

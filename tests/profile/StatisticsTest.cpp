@@ -2,8 +2,8 @@
 // how games, moves and records add up, and the JSON that --stats prints.
 #include "profile/Statistics.h"
 
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
+#include "store/MemoryPrefs.h"
+#include "store/PrefsStore.h"
 #include "profile/Setting.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The headless SDL backend draws a known scene; the pixels that matter are checked.
 #include "RenderScene.h"
 #include "engine/render/LineRenderer.h"
-#include "platform/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "platform/sdl/SdlBackend.h"
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,7 +2,7 @@
 // font renderer: no line wider than its box, no wrapped text taller than it. English is drawn
 // at the sizes the layout gives (bar the statistics' values); a translation shrinks where it
 // must, and not beyond legibility.
-#include "platform/Translation.h"
+#include "text/Translation.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "support/SceneHarness.h"

@@ -4,8 +4,8 @@
 #include "support/SceneHarness.h"
 #include "support/SceneTexts.h"
 
-#include "platform/MessageCatalog.h"
-#include "platform/Translation.h"
+#include "text/MessageCatalog.h"
+#include "text/Translation.h"
 
 #include <gtest/gtest.h>
 

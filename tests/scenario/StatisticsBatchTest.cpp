@@ -3,13 +3,13 @@
 // set) leaves neither the move's numbers nor its board nor its points.
 #include "support/SceneHarness.h"
 
-#include "platform/ChildProcess.h"
-#include "platform/DyingPrefs.h"
-#include "platform/Json.h"
-#include "platform/MemoryPrefs.h"
-#include "platform/PrefsStore.h"
-#include "platform/SqlitePrefs.h"
-#include "platform/TempDir.h"
+#include "support/ChildProcess.h"
+#include "support/doubles/DyingPrefs.h"
+#include "os/Json.h"
+#include "store/MemoryPrefs.h"
+#include "store/PrefsStore.h"
+#include "store/sqlite/SqlitePrefs.h"
+#include "support/TempDir.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
 

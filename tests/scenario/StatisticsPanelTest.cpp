@@ -6,7 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuStatisticsCtrl.h"
-#include "platform/PrefsStore.h"
+#include "store/PrefsStore.h"
 #include "profile/Statistics.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the listeners registered when the raise began, in order.
 #include "engine/Engine.h"
 #include "engine/Entity.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "services/EventCtrl.h"
 #include "services/EventName.h"
 #include <gtest/gtest.h>

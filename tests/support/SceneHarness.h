@@ -13,9 +13,9 @@
 #include "board/BoardRules.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
-#include "platform/AudioDevice.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
+#include "os/AudioDevice.h"
+#include "os/Log.h"
+#include "store/PrefsStore.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "menus/MenuCtrl.h"
 #include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
-#include "platform/Translation.h"
+#include "text/Translation.h"
 #include "support/SceneHarness.h"
 
 #include <functional>

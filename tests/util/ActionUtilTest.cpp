@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "util/ActionUtil.h"
 #include "view/PoolCtrl.h"
 #include "view/PoolEntityCtrl.h"

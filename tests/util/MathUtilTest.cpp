@@ -1,7 +1,7 @@
 // Number abbreviation, random picks and line intersections.
 #include "util/MathUtil.h"
 
-#include "platform/Random.h"
+#include "os/Random.h"
 
 #include <gtest/gtest.h>
 

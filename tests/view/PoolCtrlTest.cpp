@@ -2,7 +2,7 @@
 // release rule for untagged entities, and that a pool never moves what it hands back.
 #include "engine/Engine.h"
 #include "engine/Entity.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "view/EntityType.h"
 #include "view/PoolCtrl.h"
 #include "view/PoolEntityCtrl.h"

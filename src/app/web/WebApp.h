@@ -6,7 +6,7 @@
 // any input, goes back to animation frames at once.
 #pragma once
 #include "platform/web/WebCanvas.h"
-#include "platform/web/WebLog.h"
+#include "os/web/WebLog.h"
 #include <cstdint>
 #include <memory>
 

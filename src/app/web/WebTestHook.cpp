@@ -10,7 +10,7 @@
 #include "engine/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/Json.h"
+#include "os/Json.h"
 #include <emscripten.h>
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "engine/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include <algorithm>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlAudio.h"
 #include "assets/sound/SoundNames.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // channels, so sounds overlap.
 #pragma once
 #include "assets/sound/SoundClip.h"
-#include "platform/AudioDevice.h"
+#include "os/AudioDevice.h"
 #include <memory>
 #include <string>
 #include <unordered_map>

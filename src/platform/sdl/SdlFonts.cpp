@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlFonts.h"
 #include "assets/art/ArtNames.h"
 #include "engine/render/Sprite.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "platform/sdl/AssetDir.h"
 #include <SDL.h>
 #include <SDL_ttf.h>

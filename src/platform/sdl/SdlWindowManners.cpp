@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlWindowManners.h"
 #include "assets/art/AppIconArt.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 #include "platform/sdl/AssetDir.h"
 #include <SDL_image.h>
 #include <cstdlib>

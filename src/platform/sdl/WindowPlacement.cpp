@@ -1,5 +1,5 @@
 #include "platform/sdl/WindowPlacement.h"
-#include "platform/Json.h"
+#include "os/Json.h"
 #include <algorithm>
 #include <fstream>
 #include <system_error>

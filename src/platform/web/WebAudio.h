@@ -1,7 +1,7 @@
 // Plays the synthesized clips through WebAudio (js/audio.js). Browsers start audio only after
 // a touch or key press, so sounds asked for before the first one are dropped.
 #pragma once
-#include "platform/AudioDevice.h"
+#include "os/AudioDevice.h"
 #include <string>
 
 class WebAudio : public AudioDevice {

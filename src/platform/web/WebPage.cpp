@@ -1,5 +1,5 @@
 #include "platform/web/WebPage.h"
-#include "platform/OpenUrl.h"
+#include "os/OpenUrl.h"
 #include <algorithm>
 #include <cstdlib>
 #include <emscripten.h>

@@ -2,7 +2,7 @@
 // order of what happens in one frame, start values along the way, loops and nesting.
 #include "TweenFixture.h"
 #include "engine/ui/Graphic.h"
-#include "platform/Log.h"
+#include "os/Log.h"
 
 namespace {
 class SequenceTest : public TweenFixture {

@@ -1,0 +1,95 @@
+// The pause menu, the statistics panel and the rate dialog.
+#include "scenes/LayoutKit.h"
+
+
+#include "assets/art/ArtNames.h"
+#include "text/Translation.h"
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/LvBarCtrl.h"
+#include "menus/MenuBattleCtrl.h"
+#include "menus/MenuCongratsCtrl.h"
+#include "menus/MenuContinueCtrl.h"
+#include "menus/MenuCtrl.h"
+#include "menus/MenuGameOverCtrl.h"
+#include "menus/MenuPauseCtrl.h"
+#include "menus/MenuRateCtrl.h"
+#include "menus/MenuShopCtrl.h"
+#include "menus/MenuStatisticsCtrl.h"
+#include "menus/MenuThemeCtrl.h"
+#include "menus/MenuTutorialCtrl.h"
+#include "profile/Setting.h"
+#include "theme/ThemeTable.h"
+#include "util/Rotater.h"
+#include "util/Scaler.h"
+#include "util/UIShaker.h"
+#include "util/ZoomButtonCtrl.h"
+#include "view/BlockCtrl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <functional>
+#include <string>
+#include <utility>
+
+
+namespace layout {
+
+void BuildPause(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 980});
+    Title(panel, m, Tr("PAUSED"), -90);
+    TextButton("ResumeButton", panel, {0, 200}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); });
+    TextButton("PauseRestartButton", panel, {0, 20}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
+    TextButton("TutorialButton", panel, {0, -160}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
+    SoundSwitch("PauseSoundButton", panel, {-110, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
+    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -340}, 150,
+                                  ArtNames::IconStats, UiInk, [m] { m->OnClickStatistics(); });
+    m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
+    ctx.menus->menuPause = m;
+}
+
+// A row a number: its label on the left, the value on the right.
+void BuildStatistics(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuStatisticsCtrl>("MenuStatistics", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {980, 1300});
+    Title(panel, m, Tr("STATISTICS"), -90);
+    constexpr float FirstRowY = 420, RowGap = 84;
+    for (std::size_t i = 0; i < MenuStatisticsCtrl::RowLabels.size(); ++i) {
+        const float y = FirstRowY - RowGap * static_cast<float>(i);
+        Entity* row = Rect("StatisticsRow", panel, Centre, {0, y}, {900, 76});
+        if (i % 2 == 0) AddImage(row, ArtNames::Button, SoftDisc);
+        m->textsToChangeColor.push_back(Label("StatisticsLabel", row, Centre, {-190, 0}, {480, 70},
+                                              Tr(MenuStatisticsCtrl::RowLabels[i]), 40, UiInk, false, Text::Align::Left));
+        m->valueTxts[i] = Label("StatisticsValue", row, Centre, {250, 0}, {360, 70}, "0", 42, UiInk, true,
+                                Text::Align::Right);
+        m->textsToChangeColor.push_back(m->valueTxts[i]);
+    }
+    TextButton("StatisticsCloseButton", panel, {0, -530}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); });
+    ctx.menus->menuStatistics = m;
+}
+
+void BuildRate(const OverlayCtx& ctx) {
+    auto* m = Overlay<MenuRateCtrl>("MenuRate", ctx.canvas);
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {820, 860});
+    m->textsToChangeColor.push_back(
+        Label("Title", panel, Top, {0, -90}, {780, 110}, Tr("ENJOYING THE GAME?"), 60, UiInk, true));
+    m->textsToChangeColor.push_back(
+        Label("Hint", panel, Centre, {0, 200}, {760, 60}, Tr("Rate it in the store"), 44, UiInk));
+    for (int i = 0; i < 5; ++i) Icon("Star", panel, ArtNames::IconStar, {-200.0f + 100.0f * i, 100}, 84, Gold);
+    TextButton("RateNowButton", panel, {0, -40}, {520, 130}, Tr("RATE"), Primary, [m] { m->OnClickRate(); });
+    TextButton("RateLaterButton", panel, {0, -195}, {360, 110}, Tr("LATER"), Muted, [m] { m->OnClickLater(); });
+    // Offered on every third showing only, so it sits apart, under the later control.
+    m->neverRateBtn =
+        TextButton("RateNeverButton", panel, {0, -325}, {300, 90}, Tr("NEVER"), Muted, [m] { m->OnClickNever(); });
+    ctx.menus->menuRate = m;
+}
+
+}  // namespace layout
