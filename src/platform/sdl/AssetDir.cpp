@@ -9,7 +9,8 @@ std::vector<fs::path> AssetDir::Candidates(const fs::path& programDir, const cha
     if (overrideDir && *overrideDir) return {fs::path(overrideDir)};
     std::vector<fs::path> out;
     if (!programDir.empty()) {
-        // Installed: <prefix>/bin/tessavoy reads <prefix>/share/tessavoy, wherever the prefix went.
+        // Installed: <prefix>/bin/tessavoy (or <prefix>/games/tessavoy, as the Debian package has it)
+        // reads <prefix>/share/tessavoy, wherever the prefix went.
 #ifdef TESSAVOY_INSTALLED_ASSETS
         out.push_back((programDir / TESSAVOY_INSTALLED_ASSETS).lexically_normal());
 #endif
