@@ -15,9 +15,10 @@ int Add(int a, int64_t b) {
     return static_cast<int>(std::clamp<int64_t>(a + b, 0, std::numeric_limits<int>::max()));
 }
 
+// A damaged count below 0 reads as 0, so it counts on from 0 too.
 void Increase(std::string_view key, int64_t by) {
     if (by <= 0) return;
-    Prefs::SetInt(key, Add(Prefs::GetInt(key, 0), by));
+    Prefs::SetInt(key, Add(std::max(0, Prefs::GetInt(key, 0)), by));
 }
 
 void Raise(std::string_view key, int value) {
