@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -119,7 +120,13 @@ private:
     std::string pending, err;
 };
 
-// Longer than a clean exit could ever need; a wait for the lookup would last forever.
+// The exit README promises: about 2 s after the signal, whatever the network does. The test
+// allows twice that for a loaded machine and the sanitizer build's teardown, which still
+// tells a 2 s budget from a much longer one.
+constexpr double ExitBudgetSeconds = 2;
+constexpr double ExitBoundSeconds = 2 * ExitBudgetSeconds;
+// How long the test waits for the process at all, so that a slow exit is measured and shown
+// rather than killed; a wait for the lookup would last forever.
 constexpr double ExitLimitSeconds = 15;
 const std::string HangingEndpoint = "http://reports.hang.test/db";
 
@@ -153,6 +160,9 @@ TEST_F(ExitTest, InterruptOrTerminateEndsTheRunWhileTheNameLookupHangs) {
         ASSERT_TRUE(status) << "still running " << ExitLimitSeconds << " s after the signal:\n" << program.Stderr();
         const double seconds = std::chrono::duration<double>(Clock::now() - signalled).count();
         RecordProperty(std::string("exit_seconds_") + (sig == SIGINT ? "sigint" : "sigterm"), std::to_string(seconds));
+        std::printf("exit after %s: %.2f s\n", strsignal(sig), seconds);
+        EXPECT_LE(seconds, ExitBoundSeconds) << "the exit took " << seconds << " s, beyond twice the " << ExitBudgetSeconds
+                                             << " s budget:\n" << program.Stderr();
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.Stderr();
         EXPECT_NE(program.Stderr().find("did not finish before exit"), std::string::npos) << program.Stderr();
         const std::vector<Json> queued = Queued();
