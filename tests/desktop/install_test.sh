@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix, validates the menu entry, the metainfo and the
 # icons, moves the prefix elsewhere and runs the installed game (--version, a headless
 # screenshot) from outside the source tree, with the source and build trees hidden.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION. Exit 77 (skipped) without mount namespaces.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION. Without user and mount namespaces the moved
+# prefix cannot be run with the trees hidden: see cannot_run.sh.
 set -euo pipefail
 build="$1" source="$2" version="$3"
 id=net.tessavoy.tessavoy
@@ -27,8 +28,8 @@ zcat "$p/share/man/man6/tessavoy.6.gz" | grep -q "^\.TH TESSAVOY 6 .*tessavoy $v
 mv "$p" "$tmp/moved"
 p="$tmp/moved"
 if ! unshare -rm true 2>/dev/null; then
-  echo "SKIP: no mount namespaces here to hide the source and build trees"
-  exit 77
+  . "$(dirname "$0")/cannot_run.sh"
+  cannot_run "the moved prefix starting with the source and build trees hidden: no user and mount namespaces here (unshare -rm: $(unshare -rm true 2>&1 | head -1))"
 fi
 # In a private mount namespace, empty folders cover the source and the build tree.
 unshare -rm bash -s -- "$p" "$source" "$build" "$tmp" "$version" <<'INNER'

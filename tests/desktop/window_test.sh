@@ -15,8 +15,14 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$tmp/game.log" ] && tail -5 "$tmp/game.log"; exit 1; }
-for tool in Xvfb openbox xdotool; do command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }; done
+# Status 75 says only that the first window of the run never came (retry_once.sh may try once
+# more); every other failure is status 1.
+fail_status=1
+fail() { echo "FAIL: $*"; [ -f "$tmp/game.log" ] && tail -5 "$tmp/game.log"; exit "$fail_status"; }
+. "$here/cannot_run.sh"
+for tool in Xvfb openbox xdotool; do
+  command -v "$tool" >/dev/null || cannot_run "the game's window (full screen, place kept, HiDPI): no $tool"
+done
 
 screenW=2400 screenH=2160
 exec 3>"$tmp/display"
@@ -49,7 +55,11 @@ start() {   # DATA_DIR [args]: starts the game, sets $win once its window is map
     [ -n "$win" ] && break
     sleep 0.1
   done
-  [ -n "$win" ] || fail "no window (game $(kill -0 "$game" 2>/dev/null && echo running || echo gone))"
+  if [ -z "$win" ]; then
+    [ -z "${first_window_seen:-}" ] && fail_status=75
+    fail "no window (game $(kill -0 "$game" 2>/dev/null && echo running || echo gone))"
+  fi
+  first_window_seen=1
   # Keys sent while the game is still starting could arrive before its loop reads them:
   # wait until the board is up.
   for _ in $(seq 600); do

@@ -1,6 +1,7 @@
 // Whole-file replacement: the new bytes in full, or the old file untouched and no temporary
 // file left, whether the disk fills up mid-write, the folder is missing or cannot be written.
 #include "store/AtomicFile.h"
+#include "support/CannotRun.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -45,6 +46,7 @@ TEST(AtomicFileTest, WritesAndReplacesLeavingOnlyTheTarget) {
 
 TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFile) {
     enum class Fault { DiskFull, NoFolder, ReadOnlyFolder };
+    bool notRun = false;
     for (const Fault fault : {Fault::DiskFull, Fault::NoFolder, Fault::ReadOnlyFolder}) {
         TempDir dir;
         const fs::path folder = dir.Path() / "shots";
@@ -67,10 +69,14 @@ TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFile) {
             return 0;
         };
         const int result = fault == Fault::ReadOnlyFolder ? RunUnprivileged(attempt) : RunInChild(attempt);
-        if (result == CannotDropPrivileges) GTEST_SKIP() << "cannot become an ordinary user to test a read-only folder";
-        EXPECT_EQ(result, 0) << static_cast<int>(fault);
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        if (result == CannotDropPrivileges) {
+            notRun = true;
+            continue;
+        }
+        EXPECT_EQ(result, 0) << static_cast<int>(fault);
         EXPECT_EQ(Read(folder / "shot.png"), "old picture") << static_cast<int>(fault);
         EXPECT_EQ(Names(folder), (std::vector<std::string>{"shot.png"})) << static_cast<int>(fault);
     }
+    if (notRun) CannotRun("a write into a read-only folder, as an ordinary user that its permissions bind");
 }

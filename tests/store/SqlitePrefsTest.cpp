@@ -3,6 +3,7 @@
 #include "os/Log.h"
 #include "store/MemoryPrefs.h"
 #include "store/sqlite/SqlitePrefs.h"
+#include "support/CannotRun.h"
 #include "support/ChildProcess.h"
 #include "support/doubles/DyingPrefs.h"
 #include "support/TempDir.h"
@@ -348,7 +349,8 @@ TEST(SqlitePrefs, AFileWithoutReadPermissionIsLeftAloneAndTheGameRunsOnMemory) {
         store->SetInt("fresh", 1);
         return store->GetInt("fresh", 0) == 1 ? 0 : 6;
     });
-    if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that the file's permissions bind";
+    if (result == CannotDropPrivileges)
+        return CannotRun("a file without read permission, as an ordinary user (nobody) that its permissions bind");
     ASSERT_EQ(result, 0);
     EXPECT_TRUE(AsideFiles(dir.Path()).empty()) << "a sound file was moved aside";
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
@@ -359,6 +361,7 @@ TEST(SqlitePrefs, AFileWithoutReadPermissionIsLeftAloneAndTheGameRunsOnMemory) {
 // live in memory, nothing on disk changes and the store says why progress is not kept.
 TEST(SqlitePrefs, AStoreThatCannotBeWrittenOpensReadOnly) {
     const std::pair<const char*, bool> cases[] = {{"read-only file", false}, {"read-only folder", true}};
+    std::string notRun;   // every case is tried; those that cannot run are named at the end
     for (const auto& [name, lockFolder] : cases) {
         SCOPED_TRACE(name);
         TempDir dir;
@@ -389,12 +392,16 @@ TEST(SqlitePrefs, AStoreThatCannotBeWrittenOpensReadOnly) {
             if (store->GetString("key1", "") != "changed" || store->GetInt("coins", 0) != 7) return 5;
             return 0;
         });
-        if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that the permissions bind";
-        EXPECT_EQ(result, 0);
         fs::permissions(dir.Path(), fs::perms::owner_all);
+        if (result == CannotDropPrivileges) {
+            notRun += std::string(notRun.empty() ? "" : ", ") + name;
+            continue;
+        }
+        EXPECT_EQ(result, 0);
         EXPECT_TRUE(ReadBytes(file) == before) << "the file changed";
         EXPECT_TRUE(AsideFiles(dir.Path()).empty());
     }
+    if (!notRun.empty()) CannotRun("opening read-only as an ordinary user (nobody) that the permissions bind: " + notRun);
 }
 
 TEST(SqlitePrefs, ADamagedFileInAFolderThatCannotBeWrittenStaysAndTheGameRunsOnMemory) {
@@ -414,7 +421,8 @@ TEST(SqlitePrefs, ADamagedFileInAFolderThatCannotBeWrittenStaysAndTheGameRunsOnM
         return 0;
     });
     fs::permissions(dir.Path(), fs::perms::owner_all);
-    if (result == CannotDropPrivileges) GTEST_SKIP() << "needs an ordinary user (nobody) that the folder's permissions bind";
+    if (result == CannotDropPrivileges)
+        return CannotRun("a damaged file in a read-only folder, as an ordinary user (nobody) that its permissions bind");
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(ReadBytes(file) == Garbage(4096, 5)) << "the file changed";
     EXPECT_TRUE(AsideFiles(dir.Path()).empty());

@@ -15,7 +15,8 @@ inline int RunInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Exit code of a child that could not become an ordinary user; the test is skipped then.
+// Exit code of a child that could not become an ordinary user: the test cannot make its check
+// (see CannotRun.h).
 constexpr int CannotDropPrivileges = 77;
 constexpr uid_t NobodyId = 65534;
 
