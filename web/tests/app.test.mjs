@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, appendFileSync } from 'node:fs';
 import path from 'node:path';
 import { startServer, siteDir } from './support/server.mjs';
+import { cannotRun } from './support/cannot-run.mjs';
 import { launch, phonePage, waitForBoard, touchDrag, touchTap, longestChain, frames } from './support/browser.mjs';
 import {
   copySite, precacheList, workerVersionInFile, restamp, persistentPhone, waitForWorker, controllerVersion,
@@ -233,7 +234,8 @@ test('with a notch and a home indicator the HUD and the board stay inside the sa
     try {
       await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
     } catch (e) {
-      t.skip(`this Chromium cannot emulate safe-area insets: ${e.message}`);
+      cannotRun(t, `this Chromium cannot emulate safe-area insets (${e.message})`,
+        'the HUD and the board inside a notch and a home indicator');
       return;
     }
     await page.goto(`${server.url}?seed=10`);

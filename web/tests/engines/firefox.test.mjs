@@ -5,10 +5,15 @@ import { startServer } from '../support/server.mjs';
 import { tempDir } from '../support/app.mjs';
 import { findOnPath } from '../support/webdriver.mjs';
 import { playAGame } from '../support/engine-scenario.mjs';
+import { cannotRun, unless } from '../support/cannot-run.mjs';
 
 const firefox = process.env.TESSAVOY_FIREFOX ?? findOnPath('firefox-esr') ?? findOnPath('firefox');
 
-test('Firefox ESR plays the game', { skip: firefox ? false : 'no firefox-esr on PATH' }, async (t) => {
+const missing = firefox ? false : 'no firefox-esr on PATH (Debian: firefox-esr)';
+const notChecked = 'a game in Gecko (Firefox)';
+
+test('Firefox ESR plays the game', unless(missing, notChecked), async (t) => {
+  if (missing) return cannotRun(t, missing, notChecked);
   const server = await startServer();
   const profile = tempDir('firefox');
   const browser = await puppeteer.launch({

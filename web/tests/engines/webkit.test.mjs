@@ -4,12 +4,16 @@ import { test } from 'node:test';
 import { startServer } from '../support/server.mjs';
 import { findMiniBrowser, findOnPath, startWebKit, startXvfb } from '../support/webdriver.mjs';
 import { playAGame } from '../support/engine-scenario.mjs';
+import { cannotRun, unless } from '../support/cannot-run.mjs';
 
 const missing = !findOnPath('WebKitWebDriver') ? 'no WebKitWebDriver on PATH (Debian: webkit2gtk-driver)'
   : !findMiniBrowser() ? 'no MiniBrowser (Debian: libwebkit2gtk-4.1-0)'
     : !findOnPath('Xvfb') ? 'no Xvfb on PATH' : false;
 
-test('WebKitGTK plays the game', { skip: missing }, async (t) => {
+const notChecked = 'a game in WebKit, the engine of every iPhone browser';
+
+test('WebKitGTK plays the game', unless(missing, notChecked), async (t) => {
+  if (missing) return cannotRun(t, missing, notChecked);
   const server = await startServer();
   const x = await startXvfb();
   let browser;

@@ -142,6 +142,21 @@ export async function settledBoard(page, url) {
     await touchTap(page, close);
     await page.waitForFunction(() => !window.tessavoy.element('TutorialCloseButton').active);
   }
-  // The tutorial's fade and the blocks' fall are over well within this.
-  await page.waitForTimeout(1500);
+  await waitForRest(page);
+}
+
+// Waits until the board waits for a touch and the game has stepped `quiet` frames in a row
+// without drawing anything: the tutorial's fade and the blocks' fall are over, however long
+// a loaded machine takes for them.
+export async function waitForRest(page, quiet = 30, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < deadline) {
+    await page.evaluate(() => window.tessavoy.frames(true));
+    await page.waitForFunction((n) => window.tessavoy.frames(false).frames >= n, quiet,
+      { timeout: Math.max(1, deadline - Date.now()) });
+    last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
+    if (last.stats.drawn === 0 && last.state === 'WaittingInput') return;
+  }
+  throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);
 }
