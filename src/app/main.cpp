@@ -1,7 +1,7 @@
 // tessavoy: command line, settings, backend choice and the frame loop.
 #include "store/DataDirLock.h"
 #include "app/FrameStats.h"
-#include "app/SettledTrace.h"
+#include "app/CommitTrace.h"
 #include "app/Options.h"
 #include "app/TimedHttp.h"
 #include "driver/AutoPlayer.h"
@@ -103,7 +103,6 @@ struct RunResult { int status = 0; };
 struct Measured {
     FrameStats* frames = nullptr;
     TimedHttp* http = nullptr;
-    SettledTrace* trace = nullptr;   // the kill test's view of the last settled board
 };
 
 // libcurl's global set-up (TLS included) takes about a millisecond: it runs here, before the
@@ -154,7 +153,6 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
         }
         if (measured.frames) measured.frames->BeginFrame();
         engine.Step(step.dt, step.realDt);
-        if (measured.trace) measured.trace->Note();
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
         if (window && window->Draw(engine) && backend->PresentCount() == 1) {
@@ -204,8 +202,6 @@ int main(int argc, char** argv) {
     Settings::Install(LoadSettings(o, dataDir));
     Measured measured;
     measured.http = StartHttpClient(FrameStats::Wanted());
-    const std::unique_ptr<SettledTrace> settledTrace = SettledTrace::FromEnvironment();
-    measured.trace = settledTrace.get();
     if (o.seed) Random::Seed(*o.seed);
     else Random::SeedFromEntropy();
     // The store opens (and on a first start creates its file) while the display comes up, once
@@ -249,7 +245,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Prefs::Install(prefsOpening.get());
+    Prefs::Install(CommitTrace::Wrap(prefsOpening.get()));
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
     std::optional<FrameStats> frameStats;
