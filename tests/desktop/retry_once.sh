@@ -14,7 +14,8 @@ cat "$first"
 if [ "$status" -eq 75 ]; then
   reason="$(grep -m1 '^FAIL' "$first" || echo "status 75")"
   echo "first try failed: $reason; one more try"
-  echo "$(date -u +%FT%TZ) retried $(basename "${@: -1}") after: $reason" >>"$log"
+  name="$1"; for a in "$@"; do case "$a" in *.sh) name="$a"; break ;; esac; done
+  echo "$(date -u +%FT%TZ) retried $(basename "$name") after: $reason" >>"$log"
   "$@"
   status=$?
   [ "$status" -eq 75 ] && status=1   # a second missing window is a failure like any other

@@ -8,11 +8,11 @@ bin="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 tmp="$(mktemp -d)"
 xvfb="" wm="" game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+cleanup() {   # keeps the exit status: a kill of a process already gone must not replace it
+  local status=$?
+  for pid in "$game" "$wm" "$xvfb"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; done
   rm -rf "$tmp"
+  exit "$status"
 }
 trap cleanup EXIT
 # Status 75 says only that the first window of the run never came (retry_once.sh may try once
