@@ -1,6 +1,8 @@
 // Prints the installed app's figures as JSON, for tools/figures: the page's weight (html, js,
 // wasm, worker, manifest, icons as built) and the first drawn frame of a start from the
-// service worker's cache, with the server gone (median of RUNS).
+// service worker's cache, with the server gone (median of RUNS). Each start is the installed
+// app opened afresh: the tab before it closed, a new tab, its page served by the worker alone.
+// A start that never drew, or that the worker did not serve, is an error, not a figure.
 //   node web/tests/support/app-figures.mjs [RUNS]
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -17,16 +19,26 @@ const total = Object.values(bytes).reduce((a, b) => a + b, 0);
 const server = await startServer();
 const browser = await launch();
 try {
-  const { page } = await phonePage(browser, 390, 844);
-  await page.goto(`${server.url}?seed=1`);
+  const { context, page } = await phonePage(browser, 390, 844);
+  const url = `${server.url}?seed=1`;
+  await page.goto(url);
   await waitForBoard(page);
   await waitForWorker(page);
   await server.stop();
+  await page.close();
   const starts = [];
   for (let i = 0; i < runs; ++i) {
-    await page.reload();
-    await waitForBoard(page);
-    starts.push(await page.evaluate(() => window.tessavoy.firstFrameMs));
+    const tab = await context.newPage();
+    await tab.goto(url);
+    await waitForBoard(tab);
+    const start = await tab.evaluate(() => ({
+      firstFrameMs: window.tessavoy.firstFrameMs,
+      fromWorker: navigator.serviceWorker.controller !== null,
+    }));
+    if (!start.fromWorker) throw new Error(`start ${i + 1}: the page was not served by the service worker`);
+    if (typeof start.firstFrameMs !== 'number') throw new Error(`start ${i + 1}: no frame was drawn`);
+    starts.push(start.firstFrameMs);
+    await tab.close();
   }
   const sorted = starts.slice().sort((a, b) => a - b);
   console.log(JSON.stringify({ bytes, total, starts, cachedFirstFrameMs: sorted[Math.floor(sorted.length / 2)] }));
