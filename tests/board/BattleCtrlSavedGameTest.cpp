@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "profile/Setting.h"
+#include "view/PoolCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -143,12 +144,16 @@ TEST(BattleCtrlSavedGameTest, GameOverEmptiesTheStoreAtOnce) {
 TEST(BattleCtrlSavedGameTest, CoinsStillFlyingAreStoredWithTheSettledBoardAndCountedOnce) {
     SceneHarness::Options o;
     o.beforeLoad = [] { Setting::SetCoin(10); };
+    o.screenHeight = 1600;   // a tall screen: the coins' way to the counter takes longer than the move
     SceneHarness h(std::move(o));
     ValueGrid grid = TestBoards::Playable();
     grid[4][0] = grid[4][1] = 16;
     h.SetBoard(WithCoinsAt(grid, {{4, 0}, {4, 1}}));
     h.Chain({{4, 0}, {4, 1}});
     ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 2));
+    const PoolCtrl& pools = *PoolCtrl::Instance;
+    ASSERT_EQ(pools.GetTotalCount(EntityType::CoinUI) - pools.GetAvaiableCount(EntityType::CoinUI), 2)
+        << "both coins still on their way at the settle";
     EXPECT_EQ(Setting::GetCoin(), 12) << "credited with the board that no longer holds them";
     h.StepSeconds(2);
     EXPECT_EQ(Setting::GetCoin(), 12);
