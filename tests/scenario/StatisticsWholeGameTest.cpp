@@ -177,7 +177,14 @@ TEST_F(StatisticsWholeGameTest, EveryStatisticAndEveryGameLineMemberAgreesWithTh
     const double played = over - start - tally.notPlayed;
     EXPECT_GE(s.playSeconds, static_cast<int>(std::floor(played - 0.1)) - 1) << played << " s played";
     EXPECT_LE(s.playSeconds, static_cast<int>(std::ceil(played + 0.1))) << played << " s played";
-    EXPECT_EQ(Json::parse(Statistics::ToJson(s))["playSeconds"], s.playSeconds);
+    // --stats prints the same numbers, member by member.
+    const Json printed = Json::parse(Statistics::ToJson(s));
+    const Json expected = {{"gamesPlayed", 1}, {"bestScore", tally.score}, {"averageScore", tally.score},
+                           {"totalMoves", tally.moves}, {"longestChain", tally.longestChain},
+                           {"biggestBlock", tally.biggestBlock}, {"coinsEarned", tally.coinsEarned},
+                           {"itemsUsed", tally.itemsUsed}, {"continuesUsed", tally.continuesUsed},
+                           {"playSeconds", s.playSeconds}};
+    EXPECT_EQ(printed, expected);
 
     // The bot's line for this game.
     for (int i = 0; i < 5 && line.str().empty(); ++i) {
