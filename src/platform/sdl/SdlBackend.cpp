@@ -9,6 +9,7 @@
 #include "os/Log.h"
 #include "os/OpenUrl.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlControls.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlWindowManners.h"
@@ -26,6 +27,7 @@ struct SdlBackend::State {
     bool sdlUp = false, ttfUp = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlWindowManners> manners;
+    std::unique_ptr<SdlControls> controls;   // keys and game controllers
     SDL_Surface* surface = nullptr;        // headless target
     SDL_Renderer* renderer = nullptr;
     SdlFonts fonts;
@@ -143,6 +145,7 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
             return false;
         }
         state->sdlUp = true;
+        StartControls();
         return true;
     }
     // On Wayland the compositor matches the window to its menu entry by this id.
@@ -152,7 +155,14 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
         return false;
     }
     state->sdlUp = true;
+    StartControls();
     return true;
+}
+
+// A game without controllers still plays by keys, mouse and touch.
+void SdlBackend::StartControls() {
+    state->controls = std::make_unique<SdlControls>();
+    state->controls->Start();
 }
 
 bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
@@ -214,6 +224,7 @@ void SdlBackend::UpdateScreenSize() {
 void SdlBackend::Shutdown() {
     if (!state) return;
     state->audio.reset();
+    state->controls.reset();   // controllers close before SDL goes
     state->shotDrawer.reset();
     if (state->shotRenderer) SDL_DestroyRenderer(state->shotRenderer);
     if (state->shotSurface) SDL_FreeSurface(state->shotSurface);
@@ -262,6 +273,10 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&ev)) {
         if (s.manners && s.manners->Handle(ev, s.window)) {
             s.redraw = s.input = true;   // a full-screen toggle: draw the new size at once
+            continue;
+        }
+        if (s.controls && s.controls->Handle(ev)) {
+            s.input = true;
             continue;
         }
         switch (ev.type) {

@@ -60,6 +60,7 @@ public:
 private:
     struct State;
     bool StartSdl(const SdlOptions& options, std::string& error);
+    void StartControls();
     bool OpenDisplay(const SdlOptions& options, std::string& error);
     static void InstallUrlOpener();
     bool InitHeadless(const SdlOptions& options, std::string& error);
