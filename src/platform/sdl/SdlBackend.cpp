@@ -266,6 +266,10 @@ void QueueMoveMerged(Engine& engine, Vector2 pos) {
 
 }  // namespace
 
+int SdlBackend::ControllerCount() const {
+    return state && state->controls ? state->controls->OpenControllerCount() : 0;
+}
+
 SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     if (!state || !state->sdlUp) return PumpResult::Continue;
     State& s = *state;
