@@ -44,7 +44,7 @@ namespace layout {
 
 void BuildPause(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
-    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 980});
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 1160});
     Title(panel, m, Tr("PAUSED"), -90);
     TextButton("ResumeButton", panel, {0, 200}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); });
     TextButton("PauseRestartButton", panel, {0, 20}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
@@ -53,6 +53,13 @@ void BuildPause(const OverlayCtx& ctx) {
     Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -340}, 150,
                                   ArtNames::IconStats, UiInk, [m] { m->OnClickStatistics(); });
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
+    // Its caption says the state in words, its colour repeats it.
+    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -500}, {560, 110}, "", Muted,
+                                [m] { m->OnClickReduceMotion(); });
+    m->reduceMotionImg = motion->GetComponent<Image>();
+    m->reduceMotionTxt = motion->GetChild(0)->GetComponent<Text>();
+    m->motionOnColor = Primary;
+    m->motionOffColor = Muted;
     ctx.menus->menuPause = m;
 }
 

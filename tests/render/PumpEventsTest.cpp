@@ -1,6 +1,8 @@
-// The event pump turns SDL's mouse, touch, keys and window events into engine input.
+// The event pump turns SDL's mouse, touch, keys, game controllers and window events into
+// engine input; the desktop's motion setting is read from its settings tools' answers.
 #include "RenderScene.h"
 #include "engine/Component.h"
+#include "platform/sdl/DesktopMotion.h"
 #include "platform/sdl/SdlBackend.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -214,4 +216,19 @@ TEST_F(PumpEvents, QuitStopsThePump) {
     e.type = SDL_QUIT;
     Push(e);
     EXPECT_EQ(backend.PumpEvents(scene.engine), SdlBackend::PumpResult::Quit);
+}
+
+TEST(DesktopMotion, ReadsThePortalsAndGnomesAnswers) {
+    struct Case { const char* output; std::optional<bool> reduced, fromAnimations; };
+    const Case cases[] = {
+        {"(<uint32 1>,)\n", true, std::nullopt},  {"(<uint32 0>,)\n", false, std::nullopt},
+        {"(<false>,)\n", std::nullopt, true},     {"(<true>,)\n", std::nullopt, false},
+        {"false\n", std::nullopt, true},          {"true", std::nullopt, false},
+        {"", std::nullopt, std::nullopt},         {"Error: No such interface", std::nullopt, std::nullopt},
+        {"(<uint32 2>,)", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesktopMotion::ParseReducedMotion(c.output), c.reduced) << c.output;
+        EXPECT_EQ(DesktopMotion::ParseEnableAnimations(c.output), c.fromAnimations) << c.output;
+    }
 }

@@ -10,6 +10,7 @@
 #include "os/OpenUrl.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlControls.h"
+#include "platform/sdl/DesktopMotion.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlWindowManners.h"
@@ -156,6 +157,8 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
     }
     state->sdlUp = true;
     StartControls();
+    // Headless runs keep full motion whatever the desktop says, so that they replay alike.
+    DesktopMotion::StartReading();
     return true;
 }
 
