@@ -55,7 +55,7 @@ void BuildPause(const OverlayCtx& ctx) {
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
     // Below the first rows, which stay where they were; its caption says the state in words,
     // its colour repeats it.
-    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -450}, {560, 110}, "", Muted,
+    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -450}, {640, 110}, "", Muted,
                                 [m] { m->OnClickReduceMotion(); });
     m->reduceMotionImg = motion->GetComponent<Image>();
     m->reduceMotionTxt = motion->GetChild(0)->GetComponent<Text>();

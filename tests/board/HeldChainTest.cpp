@@ -6,12 +6,14 @@
 
 #include "engine/Entity.h"
 #include "engine/Input.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuFocusCtrl.h"
 #include "menus/MenuPauseCtrl.h"
 #include "profile/Setting.h"
 #include "view/BlockCtrl.h"
+#include "view/CursorRingCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,22 @@ TEST_F(HeldChainTest, TheCursorShowsFirstThenMovesAndStopsAtTheEdges) {
     EXPECT_EQ(board().GetCursor(), BlockCoor(3, 1));
     h.Tap(0, 0);   // the pointer takes over
     EXPECT_FALSE(board().IsCursorShown());
+}
+
+TEST_F(HeldChainTest, ANewScreenShapeLetsTheHeldChainGoAndMovesTheCursorWithTheBoard) {
+    h.SetBoard(ThreeFours());
+    h.Tap(1, 1);
+    h.Tap(1, 2);
+    h.Key(NavKey::Left);   // the cursor shows at (2, 2)
+    Screen::SetSize(540, 1170);
+    h.Step();
+    EXPECT_FALSE(board().IsChainHeld());
+    EXPECT_EQ(LineCount(), 0);
+    const Entity* ring = h.Find("CursorInner");
+    ASSERT_NE(ring, nullptr);
+    const auto* side = ring->GetComponent<LineRenderer>();
+    const Vector3 centre = board().GetCellWorldPos(2, 2);
+    EXPECT_NEAR(side->positions[0].y, centre.y + CursorRingCtrl::HalfSide, 1e-4f) << "the top side, over the new cell";
 }
 
 TEST_F(HeldChainTest, KeysBuildBackUpAndMergeAChainAsADragWould) {

@@ -146,7 +146,7 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
             return false;
         }
         state->sdlUp = true;
-        StartControls();
+        StartControls(true);
         return true;
     }
     // On Wayland the compositor matches the window to its menu entry by this id.
@@ -156,16 +156,16 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
         return false;
     }
     state->sdlUp = true;
-    StartControls();
+    StartControls(false);
     // Headless runs keep full motion whatever the desktop says, so that they replay alike.
     DesktopMotion::StartReading();
     return true;
 }
 
 // A game without controllers still plays by keys, mouse and touch.
-void SdlBackend::StartControls() {
+void SdlBackend::StartControls(bool virtualOnly) {
     state->controls = std::make_unique<SdlControls>();
-    state->controls->Start();
+    state->controls->Start(virtualOnly);
 }
 
 bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {

@@ -62,7 +62,7 @@ public:
 private:
     struct State;
     bool StartSdl(const SdlOptions& options, std::string& error);
-    void StartControls();
+    void StartControls(bool virtualOnly);
     bool OpenDisplay(const SdlOptions& options, std::string& error);
     static void InstallUrlOpener();
     bool InitHeadless(const SdlOptions& options, std::string& error);

@@ -43,7 +43,8 @@ SdlControls::~SdlControls() {
     if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool SdlControls::Start() {
+bool SdlControls::Start(bool onlyVirtual) {
+    virtualOnly = onlyVirtual;
     if (started) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("No game controllers: ") + SDL_GetError());
@@ -115,6 +116,7 @@ bool SdlControls::HandleAxis(const SDL_ControllerAxisEvent& axis) {
 
 void SdlControls::Open(int deviceIndex) {
     if (!started || !SDL_IsGameController(deviceIndex)) return;
+    if (virtualOnly && !SDL_JoystickIsVirtual(deviceIndex)) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     if (id < 0 || controllers.count(id)) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);

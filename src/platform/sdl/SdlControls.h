@@ -15,7 +15,9 @@ public:
     SdlControls& operator=(const SdlControls&) = delete;
 
     // Starts SDL's game controller support; false (and the game plays on without) when it fails.
-    bool Start();
+    // With `virtualOnly` (headless runs, which must replay alike) only SDL's virtual
+    // controllers are opened, never a device that happens to be plugged in.
+    bool Start(bool virtualOnly = false);
     // Queues what the event asks of the game; true when it was a key or controller event.
     bool Handle(const SDL_Event& ev);
     int OpenControllerCount() const { return static_cast<int>(controllers.size()); }
@@ -37,4 +39,5 @@ private:
     };
     std::map<SDL_JoystickID, Pad> controllers;
     bool started = false;
+    bool virtualOnly = false;
 };
