@@ -66,9 +66,19 @@ void MenuFocusCtrl::Update() {
     }
     // Any key, the back key too, says the player is on the keys: the focus shows from now on.
     const bool keyThisFrame = Input::GetNavKeyDown() != NavKey::None || Input::GetBackKeyDown();
-    const std::vector<PointerClickHandler*> controls = Engine::Current().UIEvents().ReachableControls();
     const MenuCtrl* menus = MenuCtrl::Instance;
-    if (menus && !menus->IsNoMenuShowing()) {
+    const bool overlay = menus && !menus->IsNoMenuShowing();
+    // Hit-testing every control is not free: it runs when a key asks for it, and on every frame
+    // only while the keys are in use on a menu or the HUD. Otherwise nothing is focused, so no
+    // pointer to a control that may go away is kept.
+    if (!keyThisFrame && !(keysInUse && (overlay || hudFocus))) {
+        focused = nullptr;
+        lastControls.clear();
+        PlaceRing();
+        return;
+    }
+    const std::vector<PointerClickHandler*> controls = Engine::Current().UIEvents().ReachableControls();
+    if (overlay) {
         hudFocus = false;
         UpdateOverlay(controls);
     } else {
@@ -101,6 +111,7 @@ void MenuFocusCtrl::UpdateOverlay(const std::vector<PointerClickHandler*>& contr
 
 void MenuFocusCtrl::UpdateHud(const std::vector<PointerClickHandler*>& controls) {
     if (hudFocus && !Contains(controls, focused)) hudFocus = false;   // the control went away
+    if (!hudFocus) focused = nullptr;
     if (hudFocus && BackKey::IsDown()) {
         hudFocus = false;   // back to the board
         BackKey::Use();
