@@ -122,6 +122,12 @@ void SdlBackend::FinishStartUp() {
     state->icon = {};
     state->audio = SdlAudio::Open(std::move(state->clips));
     state->clips = {};
+    // Game controllers wait for the first frame too: their subsystem looks at every input
+    // device, which the first picture need not wait for. Those plugged in already arrive then.
+    StartControls(false);
+    // Likewise the desktop's motion setting, read off the main thread. Headless runs never read
+    // it: they keep full motion whatever the desktop says, so that they replay alike.
+    DesktopMotion::StartReading();
 }
 
 // With a window, links open in the default browser; headless runs only log them.
@@ -156,9 +162,6 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
         return false;
     }
     state->sdlUp = true;
-    StartControls(false);
-    // Headless runs keep full motion whatever the desktop says, so that they replay alike.
-    DesktopMotion::StartReading();
     return true;
 }
 
