@@ -46,7 +46,11 @@ void BattleCtrl::Update() {
         ProcessInput();
         return;
     }
-    if (curGameState == GameSate::UsingItem) ProcessItemTap();
+    if (curGameState == GameSate::UsingItem) {
+        ProcessItemTap();
+        if (Input::GetMouseButtonDown(0)) HideCursor();
+        else ProcessNavKey();
+    }
 }
 
 bool BattleCtrl::CanOpenOverlay() const {
@@ -72,6 +76,11 @@ void BattleCtrl::StorePlayTime() {
 // True when the back key used up this frame step.
 bool BattleCtrl::HandleBackKey() {
     MenuCtrl* menus = MenuCtrl::Instance;
+    // A chain being built is let go first; only then is back the back key.
+    if (curGameState == GameSate::WaittingInput && IsChainBeingBuilt()) {
+        CancelChain();
+        return true;
+    }
     // The statistics panel sits over the pause or game-over menu: back closes only the panel.
     if (menus && menus->menuStatistics && menus->menuStatistics->IsShowing()) {
         menus->menuStatistics->Hide();

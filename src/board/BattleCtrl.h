@@ -4,7 +4,7 @@
 // block views and drives the tweens, the HUD and the menus.
 //
 // The implementation is spread by concern: BattleCtrl.cpp (grid, blocks, frame step),
-// BattleCtrlInput.cpp, BattleCtrlMerge.cpp, BattleCtrlGameOver.cpp, BattleCtrlItems.cpp,
+// BattleCtrlInput.cpp, BattleCtrlHeldChain.cpp (taps, keyboard and gamepad), BattleCtrlMerge.cpp, BattleCtrlGameOver.cpp, BattleCtrlItems.cpp,
 // BattleCtrlSavedGame.cpp, BattleCtrlStartup.cpp.
 #pragma once
 #include "board/BlockCoor.h"
@@ -26,6 +26,7 @@
 
 class BlockCtrl;
 class Canvas;
+class CursorRingCtrl;
 class Entity;
 class MenuBattleCtrl;
 class Sequence;
@@ -74,6 +75,11 @@ public:
     GameSate GetGameState() const { return curGameState; }
     Item GetUsingItem() const { return usingItem; }
     bool IsMouseDown() const { return isMouseDown; }
+    // A chain kept between presses: built by taps, or by the keyboard or a gamepad.
+    bool IsChainHeld() const { return isChainHeld; }
+    // The keyboard and gamepad cursor's cell, and whether its ring shows.
+    BlockCoor GetCursor() const { return cursor; }
+    bool IsCursorShown() const;
     bool DidUseContinue() const { return didUseContinue; }
     // True while a destroy or undo is being animated: taps, item buttons and the back key wait.
     bool IsItemAnimRunning() const { return isItemAnimRunning; }
@@ -143,6 +149,20 @@ private:
 
     // Chain input.
     void ProcessInput();
+    void BeginPress();
+    void EndPress();
+    // The chain's step for the block in one cell, under the finger or the cursor.
+    void VisitCell(BlockCoor coor);
+    // Drops the chain being built, its lines and preview; the board is unchanged.
+    void CancelChain();
+    bool IsChainBeingBuilt() const { return isChainHeld || (isMouseDown && !connectedBlocks.empty()); }
+    // Keyboard and gamepad: the cursor, the chain at the cursor, items and pause by key.
+    void ProcessNavKey();
+    void MoveCursor(int dRow, int dCol);
+    void ConfirmAtCursor();
+    void PressHudControl(const char* name);
+    void ShowCursor();
+    void HideCursor();
     void ProcessItemTap();
     bool HandleBackKey();
     void AddBlockToCurConnectedList(BlockCoor coor);
@@ -204,6 +224,14 @@ private:
     GameSate curGameState = GameSate::WaittingInput;
     bool isMouseDown = false;
     BlockCtrl* lastBlockCtrl = nullptr;
+    bool isChainHeld = false;
+    // The press under way: it took up the held chain, it began on the chain's last block, and
+    // how many blocks it has looked at (one: a tap).
+    bool pressResumedChain = false;
+    bool pressOnLastBlock = false;
+    int pressBlocksSeen = 0;
+    BlockCoor cursor{RowNum / 2, ColNum / 2};
+    CursorRingCtrl* cursorRing = nullptr;
     Item usingItem = Item::Null;
     std::optional<SavedGameRecord::Contents> curGameData;
     std::string savedGameText;   // the record as written last; reused by the next move's save

@@ -1,6 +1,7 @@
 // The end of a game: the death animation, the continue offer or the game-over menu, the
 // continue's regrouping, the board change animation it shares with the undo, and the restart.
 #include "board/BattleCtrl.h"
+#include "util/Motion.h"
 
 #include "engine/Engine.h"
 #include "engine/Entity.h"
@@ -35,11 +36,13 @@ Sequence* BattleCtrl::GetSequenceDeathAnim() {
     if (MenuBattleCtrl* hud = Hud()) hud->ToGameOverStatus();
     Sequence* death = tw::NewSequence();
     death->AppendInterval(DeathAnimLeadIn);
-    // Column by column from the left, all blocks of a column pulse together.
+    // Column by column from the left, all blocks of a column pulse together (with reduced
+    // motion they keep still, and the animation takes just as long).
+    const float pulse = Motion::IsReduced() ? 1.0f : DeathPulseScale;
     for (int c = 0; c < ColNum; ++c) {
         for (int r = RowNum - 1; r >= 0; --r) {
             BlockCtrl* block = board[r][c];
-            Tween* grow = tw::Scale(block->transform(), DeathPulseScale, DeathPulseDuration)->OnComplete([block] {
+            Tween* grow = tw::Scale(block->transform(), pulse, DeathPulseDuration)->OnComplete([block] {
                 tw::Scale(block->transform(), 1.0f, DeathPulseDuration);
             });
             death->Insert(c * DeathColumnStagger, grow);

@@ -1,5 +1,6 @@
 // Chain input: pointer to cell, growing and backing up the chain, link lines, the preview
-// block, loop closure, and taps while an item is selected.
+// block, loop closure, and taps while an item is selected. The same chain step serves the
+// finger, taps and the keyboard cursor (BattleCtrlHeldChain.cpp).
 #include "board/BattleCtrl.h"
 
 #include "engine/Entity.h"
@@ -39,22 +40,26 @@ BlockCoor BattleCtrl::GetBlockCoorAtTouchPos() const {
 }
 
 void BattleCtrl::ProcessInput() {
-    if (Input::GetMouseButtonDown(0) && !ActionUtil::IsPointerOverUIObject()) {
-        isMouseDown = true;
-        connectedBlocks.clear();
-        lastBlockCtrl = nullptr;
+    if (Input::GetMouseButtonDown(0)) {
+        HideCursor();   // the pointer took over from the keys
+        if (!ActionUtil::IsPointerOverUIObject()) BeginPress();
+        else if (isChainHeld) CancelChain();   // a control is pressed: the chain is let go
     }
-    if (Input::GetMouseButtonUp(0) && isMouseDown) {
-        isMouseDown = false;
-        MergeConnectedBlocks();
+    if (Input::GetMouseButtonUp(0) && isMouseDown) EndPress();
+    if (!isMouseDown) {
+        ProcessNavKey();
+        return;
     }
-    if (!isMouseDown) return;
-
     const BlockCoor coor = GetBlockCoorAtTouchPos();
     if (coor.row() < 0 || coor.col() < 0) return;
+    VisitCell(coor);
+}
+
+void BattleCtrl::VisitCell(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
     if (!block || block == lastBlockCtrl) return;
     lastBlockCtrl = block;
+    ++pressBlocksSeen;
 
     // Backing up onto the second-to-last block takes the last one off.
     if (connectedBlocks.size() > 1 && block == connectedBlocks[connectedBlocks.size() - 2]) {
@@ -80,6 +85,7 @@ void BattleCtrl::ProcessInput() {
     if (connectedBlocks.size() > 2 && block == connectedBlocks.front()) {
         AddBlockToCurConnectedList(coor);
         PlayConnectSound();
+        isChainHeld = false;
         curGameState = GameSate::ProcessingInput;
         tw::DelayedCall(LoopClosureDelay, [this] { ProcessMouseUp(); }, &entity());
     }
@@ -146,12 +152,14 @@ void BattleCtrl::PlayConnectSound() const {
 
 void BattleCtrl::ProcessMouseUp() {
     isMouseDown = false;
+    isChainHeld = false;
     MergeConnectedBlocks();
 }
 
 void BattleCtrl::EndProcessingInput() {
     connectedBlocks.clear();
     lastBlockCtrl = nullptr;
+    isChainHeld = false;
     curGameState = GameSate::WaittingInput;
 }
 

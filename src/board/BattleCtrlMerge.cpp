@@ -2,6 +2,7 @@
 // the merged number with a bounce, coins fly off, the score grows; then the columns settle and
 // the empty cells get new blocks. Each step starts from the completion of the one before.
 #include "board/BattleCtrl.h"
+#include "util/Motion.h"
 
 #include "engine/Entity.h"
 #include "engine/tween/Tween.h"
@@ -60,7 +61,9 @@ void BattleCtrl::OnMergeSlidesDone(BlockCtrl* target) {
 
     Transform& t = target->transform();
     Sequence* bounce = tw::NewSequence();
-    bounce->Append(tw::Scale(t, BlockScale * BlockScaleRate, BlockScaleDuration))
+    // Reduced motion: the block stays its size, the move takes just as long.
+    const float bounceScale = Motion::IsReduced() ? BlockScale : BlockScale * BlockScaleRate;
+    bounce->Append(tw::Scale(t, bounceScale, BlockScaleDuration))
         ->AppendCallback([this] { PlayMergeSound(); })
         ->Append(tw::Scale(t, BlockScale, BlockScaleDuration));
     bounce->OnComplete([this, count] {

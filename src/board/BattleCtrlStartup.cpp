@@ -56,7 +56,11 @@ void BattleCtrl::GenBoard() {
 }
 
 void BattleCtrl::OnScreenResize(int, int) {
-    if (previewBlock) AdjustLayoutByScreenSize();
+    if (!previewBlock) return;
+    // A chain held between taps or keys was drawn for the old layout: it is let go.
+    if (isChainHeld) CancelChain();
+    AdjustLayoutByScreenSize();
+    if (IsCursorShown()) ShowCursor();
 }
 
 // Single precision, each product and quotient left to right as the layout was tuned.

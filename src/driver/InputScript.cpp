@@ -13,6 +13,17 @@
 namespace {
 constexpr double MaxFrameCount = 1e18;
 
+NavKey NavKeyNamed(const std::string& name) {
+    const std::pair<const char*, NavKey> names[] = {
+        {"up", NavKey::Up},       {"down", NavKey::Down},         {"left", NavKey::Left},
+        {"right", NavKey::Right}, {"confirm", NavKey::Confirm},   {"next", NavKey::Next},
+        {"previous", NavKey::Previous}, {"pause", NavKey::Pause}, {"item1", NavKey::Item1},
+        {"item2", NavKey::Item2}, {"item3", NavKey::Item3}};
+    for (const auto& [n, k] : names)
+        if (name == n) return k;
+    return NavKey::None;
+}
+
 bool ReadNumbers(std::istringstream& in, int count, float& a, float& b) {
     float v[2] = {0, 0};
     for (int i = 0; i < count; ++i)
@@ -67,6 +78,11 @@ std::unique_ptr<InputScript> InputScript::Parse(const std::string& text, const s
             c.kind = Command::Click;
             std::string extra;
             if (!(in >> c.name) || (in >> extra)) return fail("click needs one element name");
+        } else if (word == "key") {
+            c.kind = Command::Key;
+            std::string name, extra;
+            if (!(in >> name) || (in >> extra) || (c.key = NavKeyNamed(name)) == NavKey::None)
+                return fail("key needs one of up, down, left, right, confirm, next, previous, pause, item1, item2, item3");
         } else if (word == "wait") {
             c.kind = Command::Wait;
             if (!ReadNumbers(in, 1, c.a, c.b) || c.a < 0) return fail("wait needs a number of seconds");
@@ -140,6 +156,7 @@ bool InputScript::RunCommand(const Command& c) {
         return true;
     }
     case Command::Back: Input::QueueBack(); return true;
+    case Command::Key: Input::QueueNavKey(c.key); return true;
     case Command::Wait:
         waitUntil = Time::time() + c.a;
         if (c.a <= 0) { waitUntil = -1; return false; }

@@ -3,12 +3,15 @@
 //   tap X Y                             screen pixels, origin top-left
 //   click NAME                          tap the centre of the active UI element named NAME
 //   back                                the back key
+//   key NAME                            a navigation key: up down left right confirm next
+//                                       previous pause item1 item2 item3
 //   wait S | frames N                   let S seconds of game time or N frames pass
 //   pause | resume                      the app goes to the background and comes back
 //   quit                                pause, then a clean exit
 // Pointer commands take one frame each (a tap's release lands in the next frame).
 #pragma once
 #include "driver/Driver.h"
+#include "engine/Input.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +19,11 @@
 class InputScript : public Driver {
 public:
     struct Command {
-        enum Kind { Press, Drag, Release, Tap, Click, Back, Wait, Frames, Pause, Resume, Quit } kind;
+        enum Kind { Press, Drag, Release, Tap, Click, Back, Key, Wait, Frames, Pause, Resume, Quit } kind;
         int line = 0;
         float a = 0, b = 0;   // cell row/col, tap x/y, seconds or frame count
         std::string name;
+        NavKey key = NavKey::None;
     };
 
     // Parses the whole file first, so a bad line stops the run before it starts.

@@ -59,12 +59,18 @@ void Engine::Step(float dt, float realDt) {
 
 void Engine::ApplyInput() {
     pointer.down = pointer.up = pointer.back = false;
+    pointer.navKey = NavKey::None;
     bool transitioned = false;
     std::size_t used = 0;
     for (; used < inputQueue.size(); ++used) {
         const InputEvent ev = inputQueue[used];
         if (ev.kind == InputEvent::Move) { pointer.position = ev.pos; continue; }
         if (ev.kind == InputEvent::Back) { pointer.back = true; continue; }
+        if (ev.kind == InputEvent::Key) {
+            if (pointer.navKey != NavKey::None) break;   // one key per frame, in order
+            pointer.navKey = ev.key;
+            continue;
+        }
         if (transitioned) break;   // one press or release per frame
         transitioned = true;
         pointer.position = ev.pos;

@@ -5,6 +5,7 @@
 //   order; Start first when due) -> resume due frame tasks -> advance tweens -> delayed sounds
 //   -> destroy what was marked -> apply a pending scene load.
 #pragma once
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
 #include <cstdint>
@@ -80,8 +81,13 @@ public:
     struct PointerState {
         Vector2 position{0, 0};
         bool held = false, down = false, up = false, back = false;
+        NavKey navKey = NavKey::None;
     } pointer;
-    struct InputEvent { enum Kind { Move, Press, Release, Back } kind; Vector2 pos; };
+    struct InputEvent {
+        enum Kind { Move, Press, Release, Back, Key } kind;
+        Vector2 pos;
+        NavKey key = NavKey::None;
+    };
     std::vector<InputEvent> inputQueue;   // oldest first; kept, not freed, between frames
 
     int screenWidth = 540, screenHeight = 960;

@@ -1,4 +1,5 @@
 #include "menus/MenuGameOverCtrl.h"
+#include "util/Motion.h"
 
 #include "board/BattleCtrl.h"
 #include "engine/Entity.h"
@@ -52,21 +53,33 @@ void SetText(Text* text, std::string value) {
 }
 }
 
-// The theme control's picture bobs for as long as the menu exists.
 void MenuGameOverCtrl::Awake() {
-    if (!themeImage) return;
+    if (themeImage) themeRestPos = themeImage->transform().localPosition();
+}
+
+// The theme control's picture bobs while the menu is up, unless motion is reduced.
+void MenuGameOverCtrl::StartThemeBob() {
+    if (!themeImage || Motion::IsReduced()) return;
     tw::PunchPosition(themeImage->transform(), ThemeBobPunch, ThemeBobDuration, ThemeBobVibrato, ThemeBobElasticity,
                       ThemeBobSnapping)
         ->SetLoops(-1);
 }
 
+void MenuGameOverCtrl::StopThemeBob() {
+    if (!themeImage) return;
+    tw::Kill(themeImage);
+    themeImage->transform().SetLocalPosition(themeRestPos);
+}
+
 void MenuGameOverCtrl::OnEnable() {
     enabledFrame = Time::frameCount();
+    StartThemeBob();
     if (EventCtrl::Instance)
         EventCtrl::Instance->AddListener(EventName::VideoAdsRewarded, this, &MenuGameOverCtrl::OnEvent_VideoRewarded);
 }
 
 void MenuGameOverCtrl::OnDisable() {
+    StopThemeBob();
     if (EventCtrl::Instance)
         EventCtrl::Instance->RemoveListener(EventName::VideoAdsRewarded, this, &MenuGameOverCtrl::OnEvent_VideoRewarded);
 }

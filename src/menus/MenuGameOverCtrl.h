@@ -1,6 +1,7 @@
 // The game-over menu: score, record and coins of the ended game, the sound switch, the theme
 // menu, the store's rating page and a new game.
 #pragma once
+#include "engine/Math.h"
 #include "menus/MenuBaseCtrl.h"
 
 #include <cstdint>
@@ -62,6 +63,9 @@ protected:
 private:
     // The rate dialog comes up on every tenth play until the player rated or chose never.
     void RateStep();
+    void StartThemeBob();
+    void StopThemeBob();
+    Vector3 themeRestPos{};
 
     uint64_t enabledFrame = 0;
 };

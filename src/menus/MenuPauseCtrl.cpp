@@ -7,8 +7,23 @@
 #include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "profile/AudioCtrl.h"
+#include "util/Motion.h"
 
-void MenuPauseCtrl::OnEnable() { UpdateSoundDisplay(); }
+void MenuPauseCtrl::OnEnable() {
+    UpdateSoundDisplay();
+    UpdateMotionDisplay();
+}
+
+void MenuPauseCtrl::OnClickReduceMotion() {
+    Motion::SetReduced(!Motion::IsReduced());
+    UpdateMotionDisplay();
+}
+
+void MenuPauseCtrl::UpdateMotionDisplay() {
+    const bool reduced = Motion::IsReduced();
+    if (reduceMotionTxt) reduceMotionTxt->text = Tr(reduced ? ReduceMotionOn : ReduceMotionOff);
+    if (reduceMotionImg) reduceMotionImg->color = reduced ? motionOnColor : motionOffColor;
+}
 
 void MenuPauseCtrl::OnClickSound() {
     if (AudioCtrl::Instance) AudioCtrl::Instance->SetEnableEffect(!AudioCtrl::IsEnableEffect());

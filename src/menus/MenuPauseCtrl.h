@@ -1,17 +1,31 @@
-// The pause menu: sound switch, resume, new game and the tutorial.
+// The pause menu: sound switch, reduced motion switch, resume, new game and the tutorial.
 #pragma once
 #include "menus/MenuBaseCtrl.h"
 
+#include "engine/Math.h"
+#include "text/Translation.h"
+
+#include <string_view>
+
 class Image;
+class Text;
 
 class MenuPauseCtrl : public MenuBaseCtrl {
 public:
     // Scene references.
     Image* soundOnImg = nullptr;
     Image* soundOffImg = nullptr;
+    Image* reduceMotionImg = nullptr;   // the switch's pill: lit while motion is reduced
+    Text* reduceMotionTxt = nullptr;
+    Color motionOnColor = Color::White(), motionOffColor = Color::White();
+
+    static constexpr std::string_view ReduceMotionOn = TrNoop("REDUCE MOTION: ON");
+    static constexpr std::string_view ReduceMotionOff = TrNoop("REDUCE MOTION: OFF");
 
     void OnClickSound();
     void UpdateSoundDisplay();
+    void OnClickReduceMotion();
+    void UpdateMotionDisplay();
     void OnClickResume();
     void OnClickRestart();
     void OnClickTutorial();

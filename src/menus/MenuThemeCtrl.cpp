@@ -1,4 +1,5 @@
 #include "menus/MenuThemeCtrl.h"
+#include "theme/ThemeTable.h"
 
 #include "engine/Entity.h"
 #include "engine/Input.h"
@@ -30,7 +31,7 @@ void SetActive(Entity* e, bool active) {
 }
 
 bool MenuThemeCtrl::IsThemeOwned(int themeId) {
-    return themeId == static_cast<int>(ThemeId::Default) || Prefs::GetInt(Setting::GetBoughtThemeIdKey(themeId), 0) == 1;
+    return ThemeTable::IsFree(themeId) || Prefs::GetInt(Setting::GetBoughtThemeIdKey(themeId), 0) == 1;
 }
 
 void MenuThemeCtrl::OnEnable() {

@@ -109,6 +109,14 @@ std::string Setting::GetSavedGameData() { return Prefs::GetString(KeySavedGameDa
 
 void Setting::SetSavedGameData(std::string_view s) { Prefs::SetString(KeySavedGameData, s); }
 
+std::optional<bool> Setting::GetReduceMotion() {
+    const int value = Prefs::GetInt(KeyReduceMotion, -1);
+    if (value != 0 && value != 1) return std::nullopt;   // nothing chosen, or nothing we wrote
+    return value == 1;
+}
+
+void Setting::SetReduceMotion(bool reduced) { Prefs::SetInt(KeyReduceMotion, reduced ? 1 : 0); }
+
 void Setting::SetBoughtThemeId(int themeId, bool didBought) {
     Prefs::SetInt(GetBoughtThemeIdKey(themeId), didBought ? 1 : 0);
 }

@@ -23,6 +23,8 @@ public:
     static constexpr std::string_view KeyCurLv = "Setting_KeyCurLv";
     static constexpr std::string_view KeyCurLvExp = "Setting_KeyCurLvExp";
     static constexpr std::string_view KeySavedGameData = "Setting_KeySavedGameData";
+    // 1 reduced, 0 full; absent until the player uses the pause menu's switch.
+    static constexpr std::string_view KeyReduceMotion = "Setting_KeyReduceMotion";
 
     // The highest level kept; the level bar stops there rather than overflowing.
     static constexpr int MaxLv = 999'999'999;
@@ -59,6 +61,10 @@ public:
     // Empty text means no unfinished game.
     static std::string GetSavedGameData();
     static void SetSavedGameData(std::string_view s);
+
+    // The player's choice of reduced motion; none while the system's wish holds.
+    static std::optional<bool> GetReduceMotion();
+    static void SetReduceMotion(bool reduced);
 
     static void SetBoughtThemeId(int themeId, bool didBought);
     static std::string GetBoughtThemeIdKey(int themeId);

@@ -18,6 +18,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MenusLayout.h"
 #include "scenes/Templates.h"
+#include "menus/MenuFocusCtrl.h"
 #include "services/AdCtrl.h"
 #include "services/EventCtrl.h"
 #include "services/KeepOnSceneLoad.h"
@@ -125,6 +126,9 @@ void BuildBattle() {
     BuildPools();
 
     const MenusLayout::Built hud = MenusLayout::Build();
+    // Before the board: a key the menus' focus takes is gone when the board looks.
+    Entity* focus = Entity::Create("MenuFocusCtrl");
+    focus->AddComponent<MenuFocusCtrl>()->canvas = hud.canvasEntity;
 
     Entity* boardEntity = Entity::Create("BattleCtrl");
     auto* battle = boardEntity->AddComponent<BattleCtrl>();

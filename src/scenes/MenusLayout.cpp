@@ -21,7 +21,7 @@
 //   pause:           ResumeButton, PauseRestartButton, TutorialButton, PauseSoundButton,
 //                    StatisticsButton
 //   rate dialog:     RateNowButton, RateLaterButton, RateNeverButton (every third showing)
-//   theme menu:      ThemeSwatch0 ... ThemeSwatch7 (one card per theme id: apply an owned
+//   theme menu:      ThemeSwatch0 ... ThemeSwatch8 (one card per theme id: apply an owned
 //                    theme, buy another, or open the shop when coins are short),
 //                    ThemeCloseButton (back to the game-over menu)
 //   shop:            ShopVideoButton, ShopCloseButton

@@ -44,15 +44,23 @@ namespace layout {
 
 void BuildPause(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
-    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 980});
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 1100}, {0, -60});
     Title(panel, m, Tr("PAUSED"), -90);
-    TextButton("ResumeButton", panel, {0, 200}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); });
-    TextButton("PauseRestartButton", panel, {0, 20}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
-    TextButton("TutorialButton", panel, {0, -160}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
-    SoundSwitch("PauseSoundButton", panel, {-110, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
-    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -340}, 150,
+    TextButton("ResumeButton", panel, {0, 260}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); });
+    TextButton("PauseRestartButton", panel, {0, 80}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
+    TextButton("TutorialButton", panel, {0, -100}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
+    SoundSwitch("PauseSoundButton", panel, {-110, -280}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
+    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -280}, 150,
                                   ArtNames::IconStats, UiInk, [m] { m->OnClickStatistics(); });
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
+    // Below the first rows, which stay where they were; its caption says the state in words,
+    // its colour repeats it.
+    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -450}, {640, 110}, "", Muted,
+                                [m] { m->OnClickReduceMotion(); });
+    m->reduceMotionImg = motion->GetComponent<Image>();
+    m->reduceMotionTxt = motion->GetChild(0)->GetComponent<Text>();
+    m->motionOnColor = Primary;
+    m->motionOffColor = Muted;
     ctx.menus->menuPause = m;
 }
 

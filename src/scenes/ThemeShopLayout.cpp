@@ -96,12 +96,16 @@ void BuildTheme(const OverlayCtx& ctx) {
     AddImage(Rect("ThemeCoinIcon", coins, Centre, {-100, 0}, {72, 72}), ArtNames::CoinUI, Color::White());
     m->coinTxt = Label("ThemeCoinText", coins, Centre, {60, 0}, {220, 80}, "0", 56, UiInk, true, Text::Align::Left);
 
-    // Two columns, four rows: theme 0 top left, in reading order.
+    // Two columns, theme 0 top left, in reading order; an odd last card sits in the middle.
+    // The cards are drawn at four fifths of their size so that five rows fit.
     constexpr int Columns = 2;
+    constexpr float CardScale = 0.8f;
     for (int id = 0; id < ThemeTable::Count; ++id) {
-        const float x = id % Columns == 0 ? -245.0f : 245.0f;
-        const float y = 470.0f - 360.0f * static_cast<float>(id / Columns);
+        const bool alone = id == ThemeTable::Count - 1 && id % Columns == 0;
+        const float x = alone ? 0.0f : (id % Columns == 0 ? -200.0f : 200.0f);
+        const float y = 545.0f - 290.0f * static_cast<float>(id / Columns);
         m->swatches.push_back(BuildSwatch(m, content, id, {x, y}));
+        m->swatches.back().frame->entity().transform().SetLocalScale({CardScale, CardScale, 1});
     }
     // Back to the game-over menu, which the theme control hid.
     TextButton("ThemeCloseButton", content, {0, -865}, {420, 130}, Tr("BACK"), Muted, [m] { m->OnClickClose(); });

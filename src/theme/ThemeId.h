@@ -12,4 +12,5 @@ enum class ThemeId : int32_t {
     Theme5 = 5,
     Theme6 = 6,
     Theme7 = 7,
+    HighContrast = 8,   // free, made for colour-blind players
 };

@@ -2,8 +2,10 @@
 #include "engine/Entity.h"
 #include "engine/Time.h"
 #include "util/MathUtil.h"
+#include "util/Motion.h"
 
 void Scaler::Start() {
+    restScale = fromScale;
     transform().SetLocalScale(fromScale);
     t = 0;
     enableAnimate = true;
@@ -11,6 +13,10 @@ void Scaler::Start() {
 
 void Scaler::Update() {
     if (!enableAnimate) return;
+    if (Motion::IsReduced()) {
+        transform().SetLocalScale(restScale);   // still, at its own size
+        return;
+    }
     t += Time::deltaTime();
     transform().SetLocalScale(Vector3::Lerp(fromScale, toScale, t / duration));
     if (t > duration) {

@@ -17,4 +17,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    Vector3 restScale{1, 1, 1};   // where a pulse held still by reduced motion stays
 };

@@ -1,13 +1,15 @@
 #include "util/UIShaker.h"
 #include "engine/Entity.h"
 #include "engine/Time.h"
+#include "util/Motion.h"
 
 void UIShaker::OnEnable() { StartCoroutine(StartShake()); }
 
 Task UIShaker::StartShake() {
     if (preDelay > 0) co_await WaitSeconds{preDelay};
     while (true) {
-        while (!enableAnimate) co_await NextFrame{};
+        // Reduced motion holds it upright; it wiggles again once motion is back.
+        while (!enableAnimate || Motion::IsReduced()) co_await NextFrame{};
         co_await Swing(0, -alpha, duration);
         co_await WaitSeconds{delayTime};
         co_await Swing(-alpha, alpha, 2 * duration);

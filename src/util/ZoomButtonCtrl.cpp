@@ -1,4 +1,5 @@
 #include "util/ZoomButtonCtrl.h"
+#include "util/Motion.h"
 #include "engine/Entity.h"
 #include "engine/Time.h"
 #include "profile/AudioCtrl.h"
@@ -16,7 +17,8 @@ Task ZoomButtonCtrl::AnimateClick() {
 
     isAnimating = true;
     const Vector3 from = transform().localScale();
-    const Vector3 to = from + DeltaScale;
+    // Reduced motion: no swell, but the control answers after the same time.
+    const Vector3 to = Motion::IsReduced() ? from : from + DeltaScale;
     restScale = from;
 
     float elapsed = 0;

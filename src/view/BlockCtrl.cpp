@@ -1,4 +1,7 @@
 #include "view/BlockCtrl.h"
+#include "util/Motion.h"
+
+#include <algorithm>
 #include "board/BattleCtrl.h"
 #include "board/BoardConst.h"
 #include "engine/Entity.h"
@@ -171,7 +174,8 @@ void BlockCtrl::LaunchCoinUI(Vector3 markerWorldPos) {
     MatchAnchors(*rect, *iconRect);
 
     const Vector2 target = iconRect->anchoredPosition();
-    const float duration = Vector2::Distance(rect->anchoredPosition(), target) / CollectCoinAnimSpeed;
+    float duration = Vector2::Distance(rect->anchoredPosition(), target) / CollectCoinAnimSpeed;
+    if (Motion::IsReduced()) duration = std::min(duration, ReducedCoinFlightSeconds);   // short and straight
     if (BattleCtrl::Instance) BattleCtrl::Instance->NoteCoinInFlight();
     tw::AnchorPos(*rect, target, duration)->OnComplete([flying] {
         if (PoolCtrl::Instance) PoolCtrl::Instance->ReleaseObject(flying);

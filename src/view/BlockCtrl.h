@@ -14,6 +14,7 @@ class BlockCtrl : public Component {
 public:
     static constexpr float AppearAnimZoomOutDuration = 0.2f;
     static constexpr float CollectCoinAnimSpeed = 1800.0f;   // HUD units per second
+    static constexpr float ReducedCoinFlightSeconds = 0.15f;  // the longest flight with reduced motion
     static constexpr float CoinUIScale = 1.0f;
     static constexpr int ThresholdNumberToShowCircle = 1024;
     static constexpr float RingAlpha = 0.45f;

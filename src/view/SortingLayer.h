@@ -12,6 +12,7 @@ inline constexpr int BlockLine = 3;         // link lines of the chain
 inline constexpr int BlockDigit = 4;        // digits of a block's number
 inline constexpr int BlockCoin = 5;         // coin marker on a block
 inline constexpr int BulletBlockDigit = 6;  // digits of a block sliding over the others
+inline constexpr int Cursor = 7;            // the keyboard and gamepad cursor's ring
 
 // The layer of a name used by the game ("BlockDigit", ...); Default for a name it doesn't know.
 constexpr int FromName(std::string_view name) {

@@ -5,16 +5,17 @@
 TEST(InputScript, ParsesEveryCommandAndSkipsComments) {
     std::string error;
     auto s = InputScript::Parse("# a game\npress 0 1\ndrag 1 1  # up\nrelease\ntap 10 20\nclick PauseButton\n"
-                                "back\nwait 0.5\nframes 3\n\npause\nresume\nquit\n",
+                                "back\nkey item2\nwait 0.5\nframes 3\n\npause\nresume\nquit\n",
                                 "t.txt", error);
     ASSERT_TRUE(s) << error;
     using K = InputScript::Command::Kind;
     std::vector<K> kinds;
     for (auto& c : s->Commands()) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<K>{K::Press, K::Drag, K::Release, K::Tap, K::Click, K::Back, K::Wait, K::Frames,
+    EXPECT_EQ(kinds, (std::vector<K>{K::Press, K::Drag, K::Release, K::Tap, K::Click, K::Back, K::Key, K::Wait, K::Frames,
                                      K::Pause, K::Resume, K::Quit}));
     EXPECT_EQ(s->Commands()[1].line, 3);
     EXPECT_EQ(s->Commands()[4].name, "PauseButton");
+    EXPECT_EQ(s->Commands()[6].key, NavKey::Item2);
 }
 
 TEST(InputScript, BadLinesStopWithTheirLineNumber) {
@@ -30,6 +31,8 @@ TEST(InputScript, BadLinesStopWithTheirLineNumber) {
         {"click\n", "t.txt:1: click needs one element name"},
         {"release now\n", "t.txt:1: release takes no arguments"},
         {"tap 1 nan\n", "t.txt:1: tap needs X and Y in screen pixels"},
+        {"key\n", "t.txt:1: key needs one of up, down, left, right, confirm, next, previous, pause, item1, item2, item3"},
+        {"key jump\n", "t.txt:1: key needs one of up, down, left, right, confirm, next, previous, pause, item1, item2, item3"},
     };
     for (const Case& c : cases) {
         std::string error;

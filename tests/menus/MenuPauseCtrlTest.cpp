@@ -12,10 +12,14 @@
 #include "menus/MenuShopCtrl.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
+#include "os/SystemMotion.h"
+#include "view/BlockCtrl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -101,6 +105,42 @@ TEST(MenuPauseCtrlBackKey, OpensAndClosesThePauseMenuOnlyWithNothingElseUp) {
             EXPECT_TRUE(h.IsActive(c.stillUp));
         }
     }
+}
+
+// The switch starts from the system's wish, keeps the player's choice, and a merge with reduced
+// motion does not bounce but settles in the same frame as one with full motion.
+TEST(MenuPauseCtrlTest, TheReduceMotionSwitchStopsTheBounceButNotTheClock) {
+    auto framesToSettle = [](bool reduced, float& biggest) {
+        SceneHarness h;
+        ValueGrid grid = TestBoards::Playable();
+        grid[2][2] = grid[2][3] = 8;
+        h.SetBoard(grid);
+        Setting::SetReduceMotion(reduced);
+        h.Chain({{2, 2}, {2, 3}});
+        biggest = 0;
+        int frames = 0;
+        while (h.Board().GetGameState() != GameSate::WaittingInput && frames < 600) {
+            biggest = std::max(biggest, h.Board().GetBlock(2, 3)->transform().localScale().x);
+            h.Step();
+            ++frames;
+        }
+        return frames;
+    };
+    float fullBiggest = 0, calmBiggest = 0;
+    const int full = framesToSettle(false, fullBiggest);
+    const int calm = framesToSettle(true, calmBiggest);
+    EXPECT_EQ(calm, full);
+    EXPECT_GT(fullBiggest, BattleCtrl::BlockScale);
+    EXPECT_FLOAT_EQ(calmBiggest, BattleCtrl::BlockScale);
+
+    SystemMotion::SetWantsReduced(true);
+    SceneHarness h;
+    ASSERT_TRUE(h.Click("PauseButton"));
+    EXPECT_EQ(h.TextOf("ReduceMotionButton"), "REDUCE MOTION: ON") << "the system's wish";
+    ASSERT_TRUE(h.Click("ReduceMotionButton"));
+    EXPECT_EQ(h.TextOf("ReduceMotionButton"), "REDUCE MOTION: OFF");
+    EXPECT_EQ(Setting::GetReduceMotion(), std::optional<bool>(false));
+    SystemMotion::SetWantsReduced(std::nullopt);
 }
 
 } // namespace

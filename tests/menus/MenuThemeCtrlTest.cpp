@@ -68,12 +68,21 @@ TEST_F(MenuThemeCtrlTest, EverySwatchShowsItsThemeAndOnlyTheCurrentOneIsMarked) 
             BlockCtrl::GetColorIndex(MenuThemeCtrl::SampleNumbers[1], static_cast<int>(themes[id].blockColors.size())))];
         EXPECT_EQ(s.blockAbove[1]->color, pair.blockColorAbove);
         EXPECT_EQ(s.blockTxts[1]->color, themes[id].numberColor);
-        EXPECT_EQ(s.priceTag->activeInHierarchy(), id != 0) << "theme 0 is always owned";
+        const bool free = id == 0 || id == static_cast<std::size_t>(ThemeId::HighContrast);
+        EXPECT_EQ(s.priceTag->activeInHierarchy(), !free) << "themes 0 and 8 are always owned";
         EXPECT_TRUE(h.IsClickable("ThemeSwatch" + std::to_string(id)));
     }
     EXPECT_EQ(Marked(), 0);
     EXPECT_EQ(h.TextOf("ThemePriceText"), std::to_string(Setting::ThemePrice));
     EXPECT_EQ(h.TextOf("ThemeCoinText"), "0");
+}
+
+TEST_F(MenuThemeCtrlTest, TheHighContrastThemeIsFreeToPick) {
+    OpenThemeMenu(0);
+    Pick(static_cast<int>(ThemeId::HighContrast));
+    EXPECT_EQ(CurTheme(), static_cast<int>(ThemeId::HighContrast));
+    EXPECT_EQ(Setting::GetCoin(), 0);
+    EXPECT_EQ(Marked(), static_cast<int>(ThemeId::HighContrast));
 }
 
 TEST_F(MenuThemeCtrlTest, AThemeIsBoughtOnceAppliedAtOnceAndThenFree) {

@@ -39,7 +39,7 @@ TEST_F(MenusLayoutTest, EveryScriptControlIsAUniqueZoomButton) {
         "ResumeButton", "PauseRestartButton", "TutorialButton", "PauseSoundButton",
         "RateNowButton", "RateLaterButton", "RateNeverButton",
         "ThemeCloseButton", "ThemeSwatch0", "ThemeSwatch1", "ThemeSwatch2", "ThemeSwatch3", "ThemeSwatch4",
-        "ThemeSwatch5", "ThemeSwatch6", "ThemeSwatch7",
+        "ThemeSwatch5", "ThemeSwatch6", "ThemeSwatch7", "ThemeSwatch8",
         "ShopVideoButton", "ShopCloseButton",
         "TutorialNextButton", "TutorialCloseButton",
     };

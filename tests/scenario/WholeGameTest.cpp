@@ -51,8 +51,43 @@ struct GameResult {
     int longestChain = 0;
 };
 
+// How a chain is put in: dragged, tapped block by block, or walked with the keyboard cursor.
+enum class Play { Drag, Taps, Keys };
+
+void MoveCursorTo(SceneHarness& h, Cell to) {
+    BattleCtrl& board = h.Board();
+    if (!board.IsCursorShown()) h.Key(NavKey::Down);   // the first key only shows it
+    while (board.GetCursor().row() != to.first) h.Key(board.GetCursor().row() < to.first ? NavKey::Up : NavKey::Down);
+    while (board.GetCursor().col() != to.second) h.Key(board.GetCursor().col() < to.second ? NavKey::Right : NavKey::Left);
+}
+
+void PutIn(SceneHarness& h, const std::vector<Cell>& chain, Play play) {
+    switch (play) {
+    case Play::Drag:
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            if (i == 0) h.Press(chain[i].first, chain[i].second);
+            else h.DragTo(chain[i].first, chain[i].second);
+        }
+        EXPECT_EQ(h.Board().GetConnectedBlocks().size(), chain.size());
+        h.Release();
+        return;
+    case Play::Taps:
+        for (const auto& [r, c] : chain) h.Tap(r, c);
+        EXPECT_EQ(h.Board().GetConnectedBlocks().size(), chain.size());
+        h.Tap(chain.back().first, chain.back().second);
+        return;
+    case Play::Keys:
+        MoveCursorTo(h, chain.front());
+        h.Key(NavKey::Confirm);
+        for (std::size_t i = 1; i < chain.size(); ++i) MoveCursorTo(h, chain[i]);
+        EXPECT_EQ(h.Board().GetConnectedBlocks().size(), chain.size());
+        h.Key(NavKey::Confirm);
+        return;
+    }
+}
+
 // Plays until the game-over menu opens; lets a continue offer run out.
-GameResult PlayToTheEnd(SceneHarness& h) {
+GameResult PlayToTheEnd(SceneHarness& h, Play play = Play::Drag) {
     GameResult result;
     BattleCtrl& board = h.Board();
     for (int guard = 0; guard < 200000 && !board.IsGameEnded(); ++guard) {
@@ -68,12 +103,7 @@ GameResult PlayToTheEnd(SceneHarness& h) {
             ADD_FAILURE() << "input is read on a board without a move";
             break;
         }
-        for (std::size_t i = 0; i < chain->size(); ++i) {
-            if (i == 0) h.Press((*chain)[i].first, (*chain)[i].second);
-            else h.DragTo((*chain)[i].first, (*chain)[i].second);
-        }
-        EXPECT_EQ(board.GetConnectedBlocks().size(), chain->size());
-        h.Release();
+        PutIn(h, *chain, play);
         result.pointsPlayed += static_cast<int64_t>(chain->size());
         result.longestChain = std::max(result.longestChain, static_cast<int>(chain->size()));
         ++result.moves;
@@ -134,6 +164,40 @@ TEST(WholeGameRestartTest, RestartAfterAGameStartsTheNextWithTheRecordKept) {
     EXPECT_EQ(stats.totalMoves, first.moves + second.moves);
     EXPECT_EQ(stats.averageScore, (first.score + second.score + 1) / 2);
     EXPECT_EQ(stats.longestChain, std::max(first.longestChain, second.longestChain));
+}
+
+// Without a pointer at all: an item, every move and the menus by keys, then a restart.
+TEST(WholeGameByKeysTest, KeysAloneUseAnItemPlayToTheEndAndRestart) {
+    SceneHarness::Options o;
+    o.seed = 7;
+    o.beforeLoad = [] { Setting::SetCoin(100); };
+    SceneHarness h(std::move(o));
+    MoveCursorTo(h, {0, 0});
+    const int before = h.Values()[0][0];
+    h.Key(NavKey::Item1);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Board().GetGameState() == GameSate::UsingItem; }, 1));
+    h.Key(NavKey::Confirm);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Board().GetGameState() == GameSate::WaittingInput; }, 2));
+    EXPECT_EQ(h.Values()[0][0], before * 2);
+
+    const GameResult game = PlayToTheEnd(h, Play::Keys);
+    ASSERT_TRUE(h.Board().IsGameEnded());
+    EXPECT_EQ(game.score, game.pointsPlayed);
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsClickable("RestartButton"); }, 3));
+    h.Key(NavKey::Confirm);   // the game-over menu's focus starts on Restart
+    ASSERT_TRUE(h.StepUntil([&] { return h.Board().GetScoreVal() == 0 && !h.Board().IsGameEnded(); }, 2));
+    EXPECT_EQ(Setting::GetRecord(), game.score);
+}
+
+TEST(WholeGameByTapsTest, TapsAlonePlayToTheEnd) {
+    SceneHarness::Options o;
+    o.seed = 42;
+    SceneHarness h(std::move(o));
+    const GameResult game = PlayToTheEnd(h, Play::Taps);
+    ASSERT_TRUE(h.Board().IsGameEnded());
+    EXPECT_GT(game.moves, 0);
+    EXPECT_EQ(game.score, game.pointsPlayed);
+    EXPECT_EQ(h.Board().GetMoveCount(), game.moves);
 }
 
 } // namespace

@@ -146,6 +146,11 @@ void SceneHarness::Back() {
     Step();
 }
 
+void SceneHarness::Key(NavKey key) {
+    Input::QueueNavKey(key);
+    Step();
+}
+
 void SceneHarness::Pause() { engine->SendApplicationPause(true); }
 void SceneHarness::Resume() { engine->SendApplicationPause(false); }
 

@@ -88,6 +88,8 @@ public:
     void MoveTo(Vector2 screen);
     void ReleaseAt(Vector2 screen);
     void Back();
+    // A navigation key (keyboard or gamepad), one frame.
+    void Key(NavKey key);
 
     // The app sent to the background and back.
     void Pause();

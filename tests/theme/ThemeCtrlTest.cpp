@@ -38,7 +38,7 @@ TEST_F(ThemeCtrlTest, SetThemeStoresAndAppliesAndTheNextStartKeepsIt) {
 }
 
 TEST_F(ThemeCtrlTest, AStoredIdThatNamesNoThemeFallsBackToTheDefault) {
-    for (const int stored : {8, -1, 1000, static_cast<int>(ThemeId::Placeholder)}) {
+    for (const int stored : {ThemeTable::Count, -1, 1000, static_cast<int>(ThemeId::Placeholder)}) {
         Setting::SetThemeId(stored);
         log.sink.Clear();
         BuildScene();

@@ -1,4 +1,4 @@
-// The eight theme records: complete, and readable. Neighbouring numbers must differ in
+// The nine theme records: complete, and readable. Neighbouring numbers must differ in
 // lightness (not hue alone, which colour-blind players may not see) and digits must stand out
 // from every face. Lightness is CIE L*, contrast the WCAG ratio of relative luminances.
 #include "theme/ThemeTable.h"
@@ -13,7 +13,7 @@
 namespace {
 
 constexpr float MinNeighbourLightnessGap = 12;   // L* units
-constexpr float MinDigitContrast = 3.0f;         // WCAG large text
+constexpr float MinDigitContrast = 4.5f;         // WCAG body text: digits are small on a phone
 constexpr float MinMenuTextContrast = 4.5f;      // WCAG body text
 
 float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
@@ -30,9 +30,9 @@ float Contrast(Color a, Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-TEST(ThemeTableTest, EightCompleteThemesAtTheIndexOfTheirId) {
+TEST(ThemeTableTest, NineCompleteThemesAtTheIndexOfTheirId) {
     const std::vector<Theme> themes = ThemeTable::Build();
-    ASSERT_EQ(themes.size(), 8u);
+    ASSERT_EQ(themes.size(), 9u);
     std::set<std::string> names;
     for (std::size_t i = 0; i < themes.size(); ++i) {
         const Theme& t = themes[i];
@@ -50,7 +50,7 @@ TEST(ThemeTableTest, EightCompleteThemesAtTheIndexOfTheirId) {
             EXPECT_LT(Lightness(p.blockColorBelow), Lightness(p.blockColorAbove)) << t.displayName;
         }
     }
-    EXPECT_EQ(names.size(), 8u);
+    EXPECT_EQ(names.size(), 9u);
     EXPECT_EQ(themes[0].id, ThemeId::Default);
 }
 

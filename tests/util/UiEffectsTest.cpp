@@ -1,5 +1,6 @@
 // UI effects: the zoom button's tap (once per animation, on real time, action after the
-// shrink), the pulse of Scaler, the wiggle of UIShaker and the spin of Rotater.
+// shrink), the pulse of Scaler, the wiggle of UIShaker and the spin of Rotater; all of them
+// with reduced motion.
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
@@ -12,11 +13,15 @@
 #include "store/MemoryPrefs.h"
 #include "store/PrefsStore.h"
 #include "profile/AudioCtrl.h"
+#include "os/SystemMotion.h"
+#include "profile/Setting.h"
+#include "util/Motion.h"
 #include "util/Rotater.h"
 #include "util/Scaler.h"
 #include "util/UIShaker.h"
 #include "util/ZoomButtonCtrl.h"
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -268,4 +273,62 @@ TEST_F(UiEffectsTest, RotaterTurnsClockwiseForAPositiveSpeed) {
     e->AddComponent<Rotater>()->speed = 90;
     Step(60);
     EXPECT_NEAR(e->transform().localRotationZ(), -90, 1e-3);
+}
+
+// ---- reduced motion ---------------------------------------------------------------------
+
+class ReducedMotionTest : public UiEffectsTest {
+protected:
+    ReducedMotionTest() { SystemMotion::SetWantsReduced(true); }
+    ~ReducedMotionTest() override { SystemMotion::SetWantsReduced(std::nullopt); }
+};
+
+TEST_F(ReducedMotionTest, ThePlayersChoiceWinsOverTheSystemsWish) {
+    EXPECT_TRUE(Motion::IsReduced());
+    Motion::SetReduced(false);
+    EXPECT_FALSE(Motion::IsReduced());
+    EXPECT_EQ(Prefs::GetInt(Setting::KeyReduceMotion, -1), 0);
+    SystemMotion::SetWantsReduced(std::nullopt);
+    Prefs::Install(std::make_unique<MemoryPrefs>());   // a profile with no choice in it
+    EXPECT_FALSE(Motion::IsReduced()) << "nothing known: full motion";
+    Prefs::SetInt(Setting::KeyReduceMotion, 7);   // not a value the game writes
+    SystemMotion::SetWantsReduced(true);
+    EXPECT_TRUE(Motion::IsReduced());
+}
+
+TEST_F(ReducedMotionTest, AButtonDoesNotSwellButActsAfterTheSameTime) {
+    ZoomButtonCtrl* button = Button();
+    Step();
+    Tap();
+    int frames = 0;
+    float top = 1;
+    while (actions == 0 && frames < 60) {
+        top = std::max(top, button->transform().localScale().x);
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(actions, 1);
+    EXPECT_NEAR(frames, 18, 1);
+    EXPECT_EQ(top, 1.0f);
+}
+
+TEST_F(ReducedMotionTest, PulsesAndWigglesHoldStillUntilMotionIsBack) {
+    Entity* coin = Entity::Create("coin");
+    auto* scaler = coin->AddComponent<Scaler>();
+    scaler->fromScale = {1, 1, 1};
+    scaler->toScale = {1.2f, 1.2f, 1};
+    Entity* hand = Entity::Create("hand");
+    hand->AddComponent<UIShaker>();
+    float biggest = 0, widest = 0;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        biggest = std::max(biggest, coin->transform().localScale().x);
+        widest = std::max(widest, std::fabs(hand->transform().localRotationZ()));
+    }
+    EXPECT_EQ(biggest, 1.0f);
+    EXPECT_EQ(widest, 0.0f);
+    Motion::SetReduced(false);
+    Step(30);
+    EXPECT_GT(coin->transform().localScale().x, 1.0f);
+    EXPECT_GT(std::fabs(hand->transform().localRotationZ()), 0.0f);
 }

@@ -223,6 +223,12 @@ void WebApp::Back() {
     Input::QueueBack();
 }
 
+void WebApp::Key(int key) {
+    if (key <= static_cast<int>(NavKey::None) || key > static_cast<int>(NavKey::Item3)) return;
+    Wake();
+    Input::QueueNavKey(static_cast<NavKey>(key));
+}
+
 void WebApp::FontsArrived() {
     WebCanvas::MakeDigitSprites();
     canvas.RequestRedraw();   // texts are drawn with the page's font too

@@ -37,6 +37,8 @@ public:
     // Canvas pixels, origin bottom-left.
     void Pointer(PointerKind kind, float x, float y);
     void Back();
+    // A navigation key; `key` is a NavKey's value.
+    void Key(int key);
     void FontsArrived();
 
     Engine& GetEngine() { return *engine; }

@@ -1,5 +1,6 @@
 // tessavoy in the browser: starts the game and hands the page's events to it.
 #include "app/web/WebApp.h"
+#include "os/SystemMotion.h"
 #include <emscripten.h>
 #include <memory>
 
@@ -15,6 +16,11 @@ EMSCRIPTEN_KEEPALIVE void tv_pointer(int kind, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void tv_back() {
     if (app) app->Back();
 }
+EMSCRIPTEN_KEEPALIVE void tv_key(int key) {
+    if (app) app->Key(key);
+}
+// The page's prefers-reduced-motion, at the start and whenever it changes.
+EMSCRIPTEN_KEEPALIVE void tv_reduced_motion(int reduced) { SystemMotion::SetWantsReduced(reduced != 0); }
 EMSCRIPTEN_KEEPALIVE void tv_hidden(int hidden) {
     if (app) app->SetHidden(hidden != 0);
 }

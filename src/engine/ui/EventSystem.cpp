@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Graphics in drawing order (later = on top) that take the pointer at `screen`.
@@ -76,6 +77,61 @@ void EventSystem::Process() {
         Graphic* top = RaycastTop(p.position);
         if (top && HandlerFor(top) == h && Interactable(h)) h->OnPointerClick();
     }
+}
+
+namespace {
+void FindHandlers(Entity& e, std::vector<PointerClickHandler*>& out) {
+    if (!e.activeInHierarchy()) return;
+    if (auto* h = e.GetComponent<PointerClickHandler>()) out.push_back(h);
+    for (std::size_t i = 0; i < e.childCount(); ++i) FindHandlers(*e.GetChild(i), out);
+}
+
+Vector2 CentreOf(const RectTransform& rect) {
+    Vector3 corners[4];
+    rect.GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+}
+
+bool EventSystem::IsInteractable(const PointerClickHandler* handler) { return handler && Interactable(handler); }
+
+std::vector<PointerClickHandler*> EventSystem::ReachableControls() const {
+    std::vector<Canvas*> canvases;
+    for (auto& r : Engine::Current().Roots()) FindCanvases(*r, canvases);
+    std::vector<PointerClickHandler*> all;
+    for (Canvas* c : canvases) FindHandlers(c->entity(), all);
+    struct Found { PointerClickHandler* handler; Vector2 centre; };
+    std::vector<Found> reachable;
+    for (PointerClickHandler* h : all) {
+        if (!Interactable(h)) continue;
+        const auto* rect = h->entity().GetComponent<RectTransform>();
+        if (!rect) continue;
+        const Vector2 centre = CentreOf(*rect);
+        Graphic* top = RaycastTop(centre);
+        if (top && HandlerFor(top) == h) reachable.push_back({h, centre});
+    }
+    // Centres a few pixels apart in height still read as one row.
+    constexpr float RowPixels = 16;
+    auto row = [](const Found& f) { return std::lround(f.centre.y / RowPixels); };
+    std::stable_sort(reachable.begin(), reachable.end(), [&](const Found& a, const Found& b) {
+        if (row(a) != row(b)) return row(a) > row(b);   // screen y grows upwards
+        return a.centre.x < b.centre.x;
+    });
+    std::vector<PointerClickHandler*> out;
+    out.reserve(reachable.size());
+    for (const Found& f : reachable) out.push_back(f.handler);
+    return out;
+}
+
+bool EventSystem::Activate(PointerClickHandler* handler) {
+    if (!handler || !Interactable(handler)) return false;
+    handler->OnPointerClick();
+    return true;
+}
+
+bool EventSystem::Activate(Entity* control) {
+    if (!control || !control->activeInHierarchy()) return false;
+    return Activate(control->GetComponent<PointerClickHandler>());
 }
 
 void EventSystem::Forget(const Entity* e) {

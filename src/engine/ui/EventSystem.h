@@ -13,6 +13,13 @@ public:
     std::vector<Graphic*> RaycastAll(Vector2 screen) const;
     Graphic* RaycastTop(Vector2 screen) const;
     bool IsPointerOverUI(Vector2 screen) const { return RaycastTop(screen) != nullptr; }
+    // Controls a keyboard or gamepad can reach: active, interactable, and the topmost thing at
+    // their centre (nothing covers them), in reading order (top to bottom, then left to right).
+    std::vector<PointerClickHandler*> ReachableControls() const;
+    static bool IsInteractable(const PointerClickHandler* handler);
+    // Presses a control as a tap on it would; false when it is inactive or not interactable.
+    static bool Activate(PointerClickHandler* handler);
+    static bool Activate(Entity* control);
     // Called by the engine each frame after input is applied.
     void Process();
     void Reset() { pressed = nullptr; }

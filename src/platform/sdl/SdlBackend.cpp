@@ -9,6 +9,8 @@
 #include "os/Log.h"
 #include "os/OpenUrl.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlControls.h"
+#include "platform/sdl/DesktopMotion.h"
 #include "platform/sdl/SdlDrawer.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlWindowManners.h"
@@ -26,6 +28,7 @@ struct SdlBackend::State {
     bool sdlUp = false, ttfUp = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlWindowManners> manners;
+    std::unique_ptr<SdlControls> controls;   // keys and game controllers
     SDL_Surface* surface = nullptr;        // headless target
     SDL_Renderer* renderer = nullptr;
     SdlFonts fonts;
@@ -119,6 +122,12 @@ void SdlBackend::FinishStartUp() {
     state->icon = {};
     state->audio = SdlAudio::Open(std::move(state->clips));
     state->clips = {};
+    // Game controllers wait for the first frame too: their subsystem looks at every input
+    // device, which the first picture need not wait for. Those plugged in already arrive then.
+    StartControls(false);
+    // Likewise the desktop's motion setting, read off the main thread. Headless runs never read
+    // it: they keep full motion whatever the desktop says, so that they replay alike.
+    DesktopMotion::StartReading();
 }
 
 // With a window, links open in the default browser; headless runs only log them.
@@ -143,6 +152,7 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
             return false;
         }
         state->sdlUp = true;
+        StartControls(true);
         return true;
     }
     // On Wayland the compositor matches the window to its menu entry by this id.
@@ -153,6 +163,12 @@ bool SdlBackend::StartSdl(const SdlOptions& options, std::string& error) {
     }
     state->sdlUp = true;
     return true;
+}
+
+// A game without controllers still plays by keys, mouse and touch.
+void SdlBackend::StartControls(bool virtualOnly) {
+    state->controls = std::make_unique<SdlControls>();
+    state->controls->Start(virtualOnly);
 }
 
 bool SdlBackend::OpenDisplay(const SdlOptions& options, std::string& error) {
@@ -214,6 +230,7 @@ void SdlBackend::UpdateScreenSize() {
 void SdlBackend::Shutdown() {
     if (!state) return;
     state->audio.reset();
+    state->controls.reset();   // controllers close before SDL goes
     state->shotDrawer.reset();
     if (state->shotRenderer) SDL_DestroyRenderer(state->shotRenderer);
     if (state->shotSurface) SDL_FreeSurface(state->shotSurface);
@@ -255,6 +272,10 @@ void QueueMoveMerged(Engine& engine, Vector2 pos) {
 
 }  // namespace
 
+int SdlBackend::ControllerCount() const {
+    return state && state->controls ? state->controls->OpenControllerCount() : 0;
+}
+
 SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     if (!state || !state->sdlUp) return PumpResult::Continue;
     State& s = *state;
@@ -262,6 +283,10 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
     while (SDL_PollEvent(&ev)) {
         if (s.manners && s.manners->Handle(ev, s.window)) {
             s.redraw = s.input = true;   // a full-screen toggle: draw the new size at once
+            continue;
+        }
+        if (s.controls && s.controls->Handle(ev)) {
+            s.input = true;
             continue;
         }
         switch (ev.type) {

@@ -27,6 +27,8 @@ public:
     enum class PumpResult { Continue, Quit };
     // Feeds pointer, back key, pause/resume and resize to the engine.
     PumpResult PumpEvents(Engine& engine);
+    // Game controllers open now (plugged in and recognised).
+    int ControllerCount() const;
 
     // Draws the engine's scene and shows it, unless its draw list is the one last shown and
     // nothing asked for a redraw. True when it drew.
@@ -60,6 +62,7 @@ public:
 private:
     struct State;
     bool StartSdl(const SdlOptions& options, std::string& error);
+    void StartControls(bool virtualOnly);
     bool OpenDisplay(const SdlOptions& options, std::string& error);
     static void InstallUrlOpener();
     bool InitHeadless(const SdlOptions& options, std::string& error);

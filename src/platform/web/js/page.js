@@ -95,11 +95,38 @@ Module.tvPage = (function () {
     guardBack();
   }
 
+  // The engine's navigation keys (NavKey): 1-4 up, down, left, right; 5 confirm; 6, 7 next and
+  // previous; 8 pause; 9-11 the items. Arrows walk on while held; the others press once.
+  const NAV_KEYS = {
+    ArrowUp: 1, w: 1, W: 1, ArrowDown: 2, s: 2, S: 2, ArrowLeft: 3, a: 3, A: 3, ArrowRight: 4, d: 4, D: 4,
+    ' ': 5, Enter: 5, p: 8, P: 8, '1': 9, '2': 10, '3': 11,
+  };
+
   function onKeyDown(e) {
     Module.tvAudio.unlock();
-    if (e.key !== 'Escape' || e.repeat) return;
+    if (e.altKey || e.ctrlKey || e.metaKey) return;
+    if (e.key === 'Escape') {
+      if (e.repeat) return;
+      e.preventDefault();
+      Module._tv_back();
+      return;
+    }
+    // Keys on the page's own controls (such as "Play here") stay theirs.
+    if (e.target && e.target.closest && e.target.closest('button, input, a')) return;
+    let key = e.key === 'Tab' ? (e.shiftKey ? 7 : 6) : NAV_KEYS[e.key];
+    if (!key) return;
     e.preventDefault();
-    Module._tv_back();
+    if (e.repeat && key > 4) return;
+    Module._tv_key(key);
+  }
+
+  function followReducedMotion() {
+    if (!window.matchMedia) return;
+    const query = window.matchMedia('(prefers-reduced-motion: reduce)');
+    const tell = function () { Module._tv_reduced_motion(query.matches ? 1 : 0); };
+    tell();
+    if (query.addEventListener) query.addEventListener('change', tell);
+    else if (query.addListener) query.addListener(tell);
   }
 
   function queueResize() {
@@ -126,6 +153,7 @@ Module.tvPage = (function () {
     document.addEventListener('gesturestart', stop);
     document.addEventListener('dblclick', stop);
     window.addEventListener('keydown', onKeyDown);
+    followReducedMotion();
     window.addEventListener('popstate', onPopState);
     if (!(history.state && history.state.tessavoy === GUARD)) guardBack();
     // Closing or reloading the tab: the unfinished game is written first, and nothing after
