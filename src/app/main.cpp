@@ -4,6 +4,7 @@
 #include "app/SettledTrace.h"
 #include "app/Options.h"
 #include "app/TimedHttp.h"
+#include "board/GameSeed.h"
 #include "driver/AutoPlayer.h"
 #include "driver/InputScript.h"
 #include "engine/Engine.h"
@@ -206,8 +207,13 @@ int main(int argc, char** argv) {
     measured.http = StartHttpClient(FrameStats::Wanted());
     const std::unique_ptr<SettledTrace> settledTrace = SettledTrace::FromEnvironment();
     measured.trace = settledTrace.get();
-    if (o.seed) Random::Seed(*o.seed);
-    else Random::SeedFromEntropy();
+    // --seed fixes every draw: the first game's seed is N itself.
+    if (o.seed) {
+        Random::Seed(*o.seed);
+        GameSeed::Fix(*o.seed);
+    } else {
+        Random::SeedFromEntropy();
+    }
     // The store opens (and on a first start creates its file) while the display comes up, once
     // SDL has started (SdlOptions::sdlStarted); the scenes are the first to read it.
     std::future<std::unique_ptr<PrefsStore>> prefsOpening;

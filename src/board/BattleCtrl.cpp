@@ -101,10 +101,15 @@ bool BattleCtrl::HandleBackKey() {
 
 // ---- grid and blocks ------------------------------------------------------------------
 
+void BattleCtrl::BeginMoveDraws() {
+    ++moveNumber;
+    draws = RandomStream::ForMove(gameSeed, moveNumber);
+}
+
 void BattleCtrl::GenBlock(int row, int col) {
     // Number first, coin second: the draw order a seed replays.
-    const int number = GenBlockVal();
-    const bool hasCoin = CanAddCoin();
+    const int number = BoardRules::GenBlockVal(draws);
+    const bool hasCoin = BoardRules::CanAddCoin(draws);
     _GenBlock(BlockData(number, hasCoin), BlockCoor(row, col));
 }
 

@@ -16,6 +16,8 @@
 #include "board/SavedGameRecord.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "os/RandomStream.h"
+#include "replay/Replay.h"
 #include "store/PrefsStore.h"
 
 #include <array>
@@ -81,6 +83,13 @@ public:
     bool IsGameEnded() const { return isGameEnded; }
     // Merges of two or more blocks made in this game scene.
     int GetMoveCount() const { return moveCount; }
+    // The game's own seed and the number of its current move: every draw of the board comes
+    // from the stream of these two, so an undo followed by the same move draws the same blocks
+    // and a resumed game draws what it would have drawn.
+    uint64_t GetGameSeed() const { return gameSeed; }
+    uint32_t GetMoveNumber() const { return moveNumber; }
+    // The game as a replay so far, or nullptr for a game restored from a record without one.
+    const Replay* GetReplay() const { return hasReplay ? &replay : nullptr; }
     BlockCtrl* GetBlock(int row, int col) const { return board[row][col]; }
     BlockCtrl* GetPreviewBlock() const { return previewBlock; }
     const std::vector<BlockCtrl*>& GetConnectedBlocks() const { return connectedBlocks; }
@@ -137,6 +146,8 @@ private:
     static MenuBattleCtrl* Hud();
 
     // Grid and blocks.
+    // The next move's draws: its number goes up and the stream starts afresh.
+    void BeginMoveDraws();
     void GenBlock(int row, int col);
     void _GenBlock(BlockData data, BlockCoor coor);
     void ReleaseBlock(BlockCtrl* block);
@@ -160,6 +171,7 @@ private:
     // Merge, shift and refill.
     void MergeConnectedBlocks();
     void _MergeConnectedBlocks();
+    void RecordChain();
     void OnMergeSlidesDone(BlockCtrl* target);
     void PlayMergeSound() const;
     void ShiftBoard();
@@ -190,6 +202,9 @@ private:
     void ClearGameData();
     bool CanRestoreSavedGameData();
     void RestoreSavedGameData();
+    // The restored record's seed, move number and replay, when it has them and they agree
+    // with its board.
+    void RestoreReplay(const SavedGameRecord::Contents& record);
 
     // Start-up.
     void GenPreviewBlock();
@@ -201,6 +216,13 @@ private:
     std::vector<Entity*> connectedLines;
     BlockCtrl* previewBlock = nullptr;
     std::vector<DataGrid> prevBoardDataList;
+    std::vector<uint32_t> prevMoveNumbers;   // the move number beside each undo snapshot
+    uint64_t gameSeed = 0;
+    uint32_t moveNumber = 0;
+    RandomStream draws;
+    Replay replay;
+    bool hasReplay = false;
+    std::string replayCode;   // the replay as written last; reused by the next move's save
     GameSate curGameState = GameSate::WaittingInput;
     bool isMouseDown = false;
     BlockCtrl* lastBlockCtrl = nullptr;

@@ -95,10 +95,13 @@ void BattleCtrl::Continue() {
     isContinueOffered = false;
     didUseContinue = true;
     if (MenuBattleCtrl* hud = Hud()) hud->ToPlayStatus();
-    const DataGrid regrouped = BoardRules::RegroupForContinue(GetBoardData());
+    replay.Add(ReplayAction::Kind::Continue);
+    BeginMoveDraws();
+    const DataGrid regrouped = BoardRules::RegroupForContinue(GetBoardData(), draws);
     GetSequenceChangeBoardData(regrouped)->OnComplete([this] {
         curGameState = GameSate::WaittingInput;
         prevBoardDataList.clear();   // no undo reaches back past a continue
+        prevMoveNumbers.clear();
         auto batch = Prefs::Batch();
         Statistics::AddContinueUsed();
         KeepSettledBoard();

@@ -19,7 +19,10 @@ void BattleCtrl::SetStateNotUsingItem() {
     usingItem = Item::Null;
 }
 
-void BattleCtrl::SavePrevBoardData() { prevBoardDataList.push_back(GetBoardData()); }
+void BattleCtrl::SavePrevBoardData() {
+    prevBoardDataList.push_back(GetBoardData());
+    prevMoveNumbers.push_back(moveNumber);
+}
 
 void BattleCtrl::UseItemUndo() {
     if (prevBoardDataList.empty()) {
@@ -30,6 +33,11 @@ void BattleCtrl::UseItemUndo() {
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     const DataGrid snapshot = prevBoardDataList.back();
     prevBoardDataList.pop_back();
+    // The undone move's number comes back: the same move again draws the same blocks.
+    moveNumber = prevMoveNumbers.back();
+    prevMoveNumbers.pop_back();
+    draws = RandomStream::ForMove(gameSeed, moveNumber);
+    replay.Add(ReplayAction::Kind::Undo);
     isItemAnimRunning = true;
     GetSequenceChangeBoardData(snapshot)->OnComplete([this] {
         isItemAnimRunning = false;
@@ -44,6 +52,8 @@ void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
     BeginMoveBatch();
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
+    replay.AddItem(ReplayAction::Kind::Destroy, coor);
+    BeginMoveDraws();
     // The coin goes with the block; it is not collected.
     if (block->HasCoin()) block->ReleaseCoin();
     ReleaseBlock(block);
@@ -60,6 +70,8 @@ void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
     BeginMoveBatch();
     if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
     SavePrevBoardData();
+    replay.AddItem(ReplayAction::Kind::Double, coor);
+    BeginMoveDraws();
     block->SetNumber(BoardRules::CalDoubledNumber(block->curNumber()));
     Statistics::RecordBlock(block->curNumber());
     SetStateNotUsingItem();

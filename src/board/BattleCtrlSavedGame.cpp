@@ -4,11 +4,14 @@
 // game over and restart, and restored at start only when the stored record passes every check.
 #include "board/BattleCtrl.h"
 
+#include "board/GameSeed.h"
 #include "menus/MenuBattleCtrl.h"
 #include "os/Log.h"
 #include "store/PrefsStore.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
+#include "replay/ReplayCodec.h"
+#include "replay/ReplayGame.h"
 
 // Coming back changes nothing: the stored record is the settled board, which a kill in the
 // background must still find.
@@ -57,7 +60,12 @@ void BattleCtrl::UpdateCurGameData() {
     record.itemPrice = hud ? hud->GetItemPrice() : Setting::ItemBasePrice;
     record.didUseContinue = didUseContinue;
     record.blocks = GetBoardData();
-    curGameData = record;
+    record.seed = gameSeed;
+    record.moveNumber = moveNumber;
+    if (hasReplay) ReplayCodec::Encode(replay, replayCode);
+    else replayCode.clear();
+    record.replay = replayCode;
+    curGameData = std::move(record);
 }
 
 void BattleCtrl::SaveGameData() {
@@ -100,4 +108,29 @@ void BattleCtrl::RestoreSavedGameData() {
     }
     for (int r = 0; r < RowNum; ++r)
         for (int c = 0; c < ColNum; ++c) _GenBlock(record.blocks[r][c], BlockCoor(r, c));
+    RestoreReplay(record);
+}
+
+void BattleCtrl::RestoreReplay(const SavedGameRecord::Contents& record) {
+    hasReplay = false;
+    gameSeed = record.seed ? *record.seed : GameSeed::Next();
+    moveNumber = record.seed ? record.moveNumber : 0;
+    draws = RandomStream::ForMove(gameSeed, moveNumber);
+    replay.Clear(gameSeed);
+    std::string why = record.replayProblem;
+    if (why.empty() && record.replay.empty()) return;   // a game with no replay, as it was
+    std::optional<Replay> decoded;
+    if (why.empty()) decoded = ReplayCodec::Decode(record.replay, why);
+    if (decoded && decoded->seed != gameSeed) why = "its seed is not the game's";
+    std::optional<ReplayGame> end;
+    if (why.empty()) end = ReplayCheck::Run(*decoded, why);
+    if (end && (end->Board() != record.blocks || end->MoveNumber() != moveNumber || end->Score() != record.score ||
+                end->DidUseContinue() != record.didUseContinue))
+        why = "it does not lead to the saved board";
+    if (!why.empty()) {
+        Log::Warning("Saved game restored without its replay: " + why);
+        return;
+    }
+    replay = std::move(*decoded);
+    hasReplay = true;
 }

@@ -1,4 +1,5 @@
 #include "app/web/WebApp.h"
+#include "board/GameSeed.h"
 #include "assets/art/ProceduralArt.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -104,8 +105,12 @@ WebApp::WebApp() {
     const auto seedText = WebPage::QueryParam("seed");
     const auto seed = seedText ? ParseSeed(*seedText) : std::nullopt;
     if (seedText && !seed) Log::Error("?seed=" + *seedText + " is not a whole number; a random seed is used");
-    if (seed) Random::Seed(*seed);
-    else Random::SeedFromEntropy();
+    if (seed) {
+        Random::Seed(*seed);
+        GameSeed::Fix(*seed);
+    } else {
+        Random::SeedFromEntropy();
+    }
 
     Prefs::Install(WebPrefs::Open());
     HttpClient::Install(std::make_unique<WebHttp>());
