@@ -38,7 +38,8 @@ const char* UsageText() {
     return "usage: tessavoy [--help] [--version] [--data-dir DIR] [--seed N] [--headless] [--frames N]\n"
            "                [--seconds S] [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png]\n"
            "                [--size WxH] [--telemetry-endpoint URL] [--ads-load-seconds S]\n"
-           "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n";
+           "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n"
+           "                [--verify FILE|CODE] [--replay-out FILE]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -88,6 +89,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--language") {
             if (!ValidLanguageCode(v)) return bad("expected a language code such as de or pt_BR");
             o.language = v;
+        } else if (a == "--verify") {
+            if (v.empty()) return bad("expected a replay code or a file of them");
+            o.verify = v;
+        } else if (a == "--replay-out") {
+            if (v.empty()) return bad("expected a file");
+            o.replayOut = v;
         } else if (a == "--telemetry-endpoint") {
             o.telemetryEndpoint = v;
         } else if (a == "--ads-load-seconds" || a == "--ads-video-seconds" || a == "--ads-fill-rate") {

@@ -3,6 +3,7 @@
 #include "app/FrameStats.h"
 #include "app/SettledTrace.h"
 #include "app/Options.h"
+#include "app/ReplayFiles.h"
 #include "app/TimedHttp.h"
 #include "board/GameSeed.h"
 #include "driver/AutoPlayer.h"
@@ -105,6 +106,7 @@ struct Measured {
     FrameStats* frames = nullptr;
     TimedHttp* http = nullptr;
     SettledTrace* trace = nullptr;   // the kill test's view of the last settled board
+    ReplayOut* replayOut = nullptr;  // --replay-out
 };
 
 // libcurl's global set-up (TLS included) takes about a millisecond: it runs here, before the
@@ -156,6 +158,7 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
         if (measured.frames) measured.frames->BeginFrame();
         engine.Step(step.dt, step.realDt);
         if (measured.trace) measured.trace->Note();
+        if (measured.replayOut) measured.replayOut->Note();
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
         if (window && window->Draw(engine) && backend->PresentCount() == 1) {
@@ -187,6 +190,9 @@ int main(int argc, char** argv) {
         std::puts("tessavoy " TESSAVOY_VERSION);
         return 0;
     }
+
+    // Checking replays needs no window, store or data folder: only the rules.
+    if (!o.verify.empty()) return ReplayFiles::Verify(o.verify);
 
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     if (o.stats) return PrintStatistics(dataDir);
@@ -253,6 +259,15 @@ int main(int argc, char** argv) {
     if (!error.empty()) {
         std::fprintf(stderr, "tessavoy: %s\n", error.c_str());
         return 2;
+    }
+    std::unique_ptr<ReplayOut> replayOut;
+    if (!o.replayOut.empty()) {
+        replayOut = ReplayOut::Open(o.replayOut, error);
+        if (!replayOut) {
+            std::fprintf(stderr, "tessavoy: %s\n", error.c_str());
+            return 2;
+        }
+        measured.replayOut = replayOut.get();
     }
 
     Prefs::Install(prefsOpening.get());
