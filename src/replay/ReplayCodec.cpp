@@ -129,6 +129,11 @@ int DecodeChar(char c) {
 }
 
 bool FromBase64(std::string_view code, std::string& bytes, std::string& error) {
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (DecodeChar(code[i]) < 0) {
+            error = "character " + std::to_string(i + 1) + " of the code is not one a replay code uses";
+            return false;
+        }
     if (code.size() % 4 == 1) {
         error = "the code is cut short";
         return false;
@@ -137,10 +142,6 @@ bool FromBase64(std::string_view code, std::string& bytes, std::string& error) {
     int bits = 0;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const int v = DecodeChar(code[i]);
-        if (v < 0) {
-            error = "character " + std::to_string(i + 1) + " of the code is not one a replay code uses";
-            return false;
-        }
         buffer = (buffer << 6) | static_cast<uint32_t>(v);
         bits += 6;
         if (bits >= 8) {
