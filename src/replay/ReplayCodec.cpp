@@ -51,6 +51,11 @@ uint32_t Crc32(const std::string& bytes, std::size_t length) {
     return crc ^ 0xFFFFFFFFu;
 }
 
+void AddChecksum(std::string& bytes) {
+    const uint32_t crc = Crc32(bytes, bytes.size());
+    for (std::size_t i = 0; i < ChecksumBytes; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+}
+
 // Bits appended least significant first into whole bytes.
 class BitWriter {
 public:
@@ -245,9 +250,15 @@ void ReplayCodec::Encode(const Replay& replay, std::string& out) {
     BitWriter bits(bytes);
     for (const ReplayAction& a : replay.actions) PutAction(bits, replay, a);
     bits.Put(EndMark, 4);
-    const uint32_t crc = Crc32(bytes, bytes.size());
-    for (std::size_t i = 0; i < ChecksumBytes; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+    AddChecksum(bytes);
     ToBase64(bytes, out);
+}
+
+std::string ReplayCodec::Seal(std::string bytes) {
+    AddChecksum(bytes);
+    std::string out;
+    ToBase64(bytes, out);
+    return out;
 }
 
 std::string ReplayCodec::Encode(const Replay& replay) {

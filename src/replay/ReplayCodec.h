@@ -22,6 +22,9 @@ public:
     // each chain is legal on its board is for ReplayGame to say. A replay of other rules is
     // refused here, before any of it is played.
     static std::optional<Replay> Decode(std::string_view code, std::string& error);
+    // The code of raw bytes (header and actions as Encode lays them out) with their checksum
+    // added: how the fuzzer and tests make codes the encoder never would.
+    static std::string Seal(std::string bytes);
     // The code in a link ("…#r=CODE") or a line of a file, without the surrounding spaces.
     static std::string_view CodeOf(std::string_view text);
 };
