@@ -54,8 +54,8 @@ TEST_P(GoldenReplays, PlayToTheirRecordedEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoldenReplays, testing::ValuesIn(Load()),
-                         [](const testing::TestParamInfo<Golden>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<Golden>& param) {
+                             std::string name = param.param.name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

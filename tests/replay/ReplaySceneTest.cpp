@@ -179,8 +179,12 @@ TEST(ReplayScene, RecordsWithoutOrWithADamagedReplayStillRestoreTheirBoard) {
         EXPECT_EQ(h.Data(), board);
         EXPECT_EQ(h.Board().GetScoreVal(), 12);
         EXPECT_EQ(h.Board().GetReplay(), nullptr);
-        if (c.seed) EXPECT_EQ(h.Board().GetGameSeed(), c.seed) << "the draws go on from the stored seed";
-        if (c.warning) EXPECT_TRUE(h.Logs().ContainsPart(c.warning));
+        if (c.seed) {
+            EXPECT_EQ(h.Board().GetGameSeed(), c.seed) << "the draws go on from the stored seed";
+        }
+        if (c.warning) {
+            EXPECT_TRUE(h.Logs().ContainsPart(c.warning));
+        }
         // The game goes on and keeps its draws' seed and number from now on.
         h.Chain({{0, 3}, {0, 4}});
         ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 3));
