@@ -39,7 +39,7 @@ const char* UsageText() {
            "                [--seconds S] [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png]\n"
            "                [--size WxH] [--telemetry-endpoint URL] [--ads-load-seconds S]\n"
            "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n"
-           "                [--verify FILE|CODE] [--replay-out FILE]\n";
+           "                [--verify FILE|CODE] [--replay-out FILE] [--replay FILE|CODE]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -92,6 +92,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--verify") {
             if (v.empty()) return bad("expected a replay code or a file of them");
             o.verify = v;
+        } else if (a == "--replay") {
+            if (v.empty()) return bad("expected a replay code or a file of them");
+            o.replay = v;
         } else if (a == "--replay-out") {
             if (v.empty()) return bad("expected a file");
             o.replayOut = v;
@@ -115,5 +118,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (o.games && !o.autoplay) { error = "--games needs --autoplay"; return false; }
     if (o.autoplay && !o.script.empty()) { error = "--autoplay and --script cannot be combined"; return false; }
+    if (!o.replay.empty() && (o.autoplay || !o.script.empty())) {
+        error = "--replay plays by itself: not with --autoplay or --script";
+        return false;
+    }
     return true;
 }

@@ -74,7 +74,8 @@ ReplayOut::~ReplayOut() { std::fclose(file); }
 void ReplayOut::Note() {
     const BattleCtrl* board = BattleCtrl::Instance;
     const uint64_t scene = Engine::Current().SceneLoadCount();
-    if (!board || !board->IsGameEnded() || scene == writtenScene) return;
+    // A watched game is somebody's replay already, not a game played here.
+    if (!board || !board->IsGameEnded() || board->IsWatching() || scene == writtenScene) return;
     writtenScene = scene;
     const Replay* replay = board->GetReplay();
     if (!replay) {

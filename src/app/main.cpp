@@ -4,6 +4,10 @@
 #include "app/SettledTrace.h"
 #include "app/Options.h"
 #include "app/ReplayFiles.h"
+#include "board/BattleCtrl.h"
+#include "replay/ReplayCodec.h"
+#include "replay/ReplayGame.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "app/TimedHttp.h"
 #include "board/GameSeed.h"
 #include "driver/AutoPlayer.h"
@@ -101,6 +105,34 @@ void ChooseLanguage(const Options& o) {
 
 struct RunResult { int status = 0; };
 
+// --replay headless: the run ends with the watched game, once its end is on screen (the
+// game-over menu faded in), saying how it ended.
+bool WatchEnded(const Options& o) {
+    constexpr int EndFrames = 90;
+    static int framesSinceEnd = 0;
+    const BattleCtrl* board = BattleCtrl::Instance;
+    if (o.replay.empty() || !board || !board->IsWatching() || !board->IsWatchFinished()) return false;
+    if (++framesSinceEnd < EndFrames) return false;
+    Log::Info("Replay watched: score " + std::to_string(board->GetScoreVal()) + ", " +
+              std::to_string(board->WatchedActionsPlayed()) + " actions");
+    return true;
+}
+
+// The replay --replay names, or nullopt with the reason.
+std::optional<Replay> ReplayToWatch(const std::string& argument, std::string& error) {
+    std::vector<std::string> codes;
+    if (!ReplayFiles::ReadCodes(argument, codes, error)) return std::nullopt;
+    auto replay = ReplayCodec::Decode(ReplayCodec::CodeOf(codes.front()), error);
+    if (!replay) return std::nullopt;
+    // A replay that breaks the rules would stop short on the board: refused before it starts.
+    const ReplayVerdict verdict = ReplayCheck::Play(*replay);
+    if (!verdict.valid) {
+        error = verdict.error;
+        return std::nullopt;
+    }
+    return replay;
+}
+
 // What a frame-stats run measures: the frames, and the HTTP client's share of each.
 struct Measured {
     FrameStats* frames = nullptr;
@@ -166,6 +198,7 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
             Log::Info("First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
         if (engine.QuitRequested()) break;
+        if (o.headless && WatchEnded(o)) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock.time + 1e-9 >= *o.seconds) break;
     }
@@ -271,6 +304,15 @@ int main(int argc, char** argv) {
     }
 
     Prefs::Install(prefsOpening.get());
+    if (!o.replay.empty()) {
+        auto replay = ReplayToWatch(o.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "tessavoy: --replay %s: %s\n", o.replay.c_str(), error.c_str());
+            return 1;
+        }
+        BattleCtrl::WatchNext(std::move(*replay));
+    }
+    if (backend && !o.headless) SdlClipboard::Install();
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
     std::optional<FrameStats> frameStats;

@@ -30,6 +30,8 @@ void BattleCtrl::OnDestroy() {
     // board before it together with the coins of that board.
     if (moveBatch) moveBatch->Abandon();
     moveBatch.reset();
+    // The watch is over unless the next scene watches again: the profile's own store comes back.
+    if (isWatching && !pendingWatch) LeaveSandbox();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -38,6 +40,16 @@ void BattleCtrl::OnDestroy() {
 void BattleCtrl::Update() {
     CountPlayTime();
     if (isEndWaiting && !IsEndCovered()) OnDeathAnimDone();
+    if (isWatching && !isGameEnded) {
+        // The player only watches: no touch reaches the board, and the back key leaves (or
+        // closes the menu the player opened over the watch).
+        if (!BackKey::IsDown()) return;
+        BackKey::Use();
+        const MenuCtrl* menus = MenuCtrl::Instance;
+        if (menus && !menus->IsNoMenuShowing()) HandleBackKey();
+        else LeaveWatch();
+        return;
+    }
     if (BackKey::IsDown() && HandleBackKey()) {
         BackKey::Use();
         return;

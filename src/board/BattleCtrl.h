@@ -90,6 +90,22 @@ public:
     uint32_t GetMoveNumber() const { return moveNumber; }
     // The game as a replay so far, or nullptr for a game restored from a record without one.
     const Replay* GetReplay() const { return hasReplay ? &replay : nullptr; }
+
+    // Watching a replay: the next game scene plays `watched` instead of a game of its own, on a
+    // sandbox store (nothing of it reaches the profile) and with the player's input off.
+    static void WatchNext(Replay watched);
+    // The game-over menu's Watch: this game again, left the way a restart leaves it.
+    void WatchThisGame();
+    // Back to a game of the player's own (the back key or the watch bar's exit).
+    void LeaveWatch();
+    bool IsWatching() const { return isWatching; }
+    // Plays the watched replay's next action when the board is ready for it; false when it is
+    // not, or when every action has been played.
+    bool PlayWatchedAction();
+    std::size_t WatchedActionsPlayed() const { return watchNext; }
+    std::size_t WatchedActionCount() const { return watched.actions.size(); }
+    // Every action is played and the board is at rest, or the game has ended.
+    bool IsWatchFinished() const;
     BlockCtrl* GetBlock(int row, int col) const { return board[row][col]; }
     BlockCtrl* GetPreviewBlock() const { return previewBlock; }
     const std::vector<BlockCtrl*>& GetConnectedBlocks() const { return connectedBlocks; }
@@ -206,9 +222,15 @@ private:
     // with its board.
     void RestoreReplay(const SavedGameRecord::Contents& record);
 
+    // Watching.
+    void StartWatch();
+    static void LeaveSandbox();
+    void ApplyWatchedAction(const ReplayAction& action);
+
     // Start-up.
     void GenPreviewBlock();
     void GenBoard();
+    void GenBoard(uint64_t seed);
     void AdjustLayoutByScreenSize();
 
     BlockGrid board{};
@@ -223,6 +245,11 @@ private:
     Replay replay;
     bool hasReplay = false;
     std::string replayCode;   // the replay as written last; reused by the next move's save
+    static std::optional<Replay> pendingWatch;
+    bool isWatching = false;
+    bool playingWatched = false;   // inside PlayWatchedAction: the board's own calls are let through
+    Replay watched;
+    std::size_t watchNext = 0;
     GameSate curGameState = GameSate::WaittingInput;
     bool isMouseDown = false;
     BlockCtrl* lastBlockCtrl = nullptr;

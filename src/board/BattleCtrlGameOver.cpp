@@ -65,6 +65,14 @@ void BattleCtrl::OnDeathAnimDone() {
     isEndWaiting = IsEndCovered();
     if (isEndWaiting) return;
     MenuCtrl* menus = MenuCtrl::Instance;
+    if (isWatching) {
+        // The watched game continues where its player did, without the offer's video.
+        const bool continues = watchNext < watched.actions.size() &&
+                               watched.actions[watchNext].kind == ReplayAction::Kind::Continue;
+        if (continues && !didUseContinue && CanContinue()) isContinueOffered = true;
+        else GameOver();
+        return;
+    }
     if (didUseContinue || !CanContinue() || !menus || !menus->menuContinue) {
         GameOver();
         return;
@@ -84,9 +92,9 @@ void BattleCtrl::GameOver() {
         StorePlayTime();
     }
     if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
-    Log::Info("Game over: score " + std::to_string(score) + ", isPlayWithContinue " +
-              (didUseContinue ? "true" : "false"));
-    FirebaseUtil::Log_Score(score, didUseContinue);
+    Log::Info(std::string(isWatching ? "Watched game over" : "Game over") + ": score " + std::to_string(score) +
+              ", isPlayWithContinue " + (didUseContinue ? "true" : "false"));
+    if (!isWatching) FirebaseUtil::Log_Score(score, didUseContinue);   // a watched game is no new score
 }
 
 void BattleCtrl::Continue() {

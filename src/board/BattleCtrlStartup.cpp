@@ -36,12 +36,13 @@ void BattleCtrl::Start() {
     replay.actions.reserve(ReplayReserve);
     replay.cells.reserve(3 * ReplayReserve);
     GenPreviewBlock();
-    if (CanRestoreSavedGameData()) RestoreSavedGameData();
+    if (pendingWatch) StartWatch();
+    else if (CanRestoreSavedGameData()) RestoreSavedGameData();
     else GenBoard();
     AdjustLayoutByScreenSize();
     Setting::IncreasePlayCount();
     if (AdCtrl* ads = AdCtrl::Instance; ads && !ads->IsRewardedVideoAvaiable()) ads->LoadRewarded();
-    if (Setting::GetPlayCount() == 1) {
+    if (Setting::GetPlayCount() == 1 && !isWatching) {
         if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuTutorial) menus->menuTutorial->Show();
     }
 }
@@ -55,9 +56,11 @@ void BattleCtrl::GenPreviewBlock() {
     previewBlock->Reset();
 }
 
+void BattleCtrl::GenBoard() { GenBoard(GameSeed::Next()); }
+
 // A new game: its own seed, move 0's draws, an empty replay.
-void BattleCtrl::GenBoard() {
-    gameSeed = GameSeed::Next();
+void BattleCtrl::GenBoard(uint64_t seed) {
+    gameSeed = seed;
     moveNumber = 0;
     draws = RandomStream::ForMove(gameSeed, moveNumber);
     replay.Clear(gameSeed);
