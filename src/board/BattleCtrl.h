@@ -244,7 +244,6 @@ private:
     RandomStream draws;
     Replay replay;
     bool hasReplay = false;
-    std::string replayCode;   // the replay as written last; reused by the next move's save
     static std::optional<Replay> pendingWatch;
     bool isWatching = false;
     bool playingWatched = false;   // inside PlayWatchedAction: the board's own calls are let through

@@ -55,17 +55,20 @@ void BattleCtrl::KeepSettledBoard() {
 
 void BattleCtrl::UpdateCurGameData() {
     const MenuBattleCtrl* hud = Hud();
-    SavedGameRecord::Contents record;
+    // Rebuilt in place: the replay's text keeps its room from move to move, and starts with
+    // room for a long game.
+    constexpr std::size_t ReplayTextReserve = 2048;
+    if (!curGameData) curGameData.emplace().replay.reserve(ReplayTextReserve);
+    SavedGameRecord::Contents& record = *curGameData;
     record.score = hud ? hud->GetScoreVal() : 0;
     record.itemPrice = hud ? hud->GetItemPrice() : Setting::ItemBasePrice;
     record.didUseContinue = didUseContinue;
     record.blocks = GetBoardData();
     record.seed = gameSeed;
     record.moveNumber = moveNumber;
-    if (hasReplay) ReplayCodec::Encode(replay, replayCode);
-    else replayCode.clear();
-    record.replay = replayCode;
-    curGameData = std::move(record);
+    record.replayProblem.clear();
+    if (hasReplay) ReplayCodec::Encode(replay, record.replay);
+    else record.replay.clear();
 }
 
 void BattleCtrl::SaveGameData() {

@@ -1,6 +1,7 @@
 #include "board/SavedGameRecord.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -138,9 +139,13 @@ void AppendBool(std::string& out, bool value) { out += value ? "true" : "false";
 
 void SavedGameRecord::WriteText(const Contents& record, std::string& out) {
     // The longest record: 20-digit score, 10-digit price, every cell a 10-digit number.
-    constexpr std::size_t Longest = 80 + CellCount * 60;
+    // The longest record, with room for the replay of a long game (a 1 000-move one is
+    // about 2 000 characters).
+    constexpr std::size_t Longest = 80 + CellCount * 60 + 80 + 2048;
+    const std::size_t needed = Longest + record.replay.size();
     out.clear();
-    out.reserve(Longest);
+    // Room grows by doubling: a replay a little longer each move does not cost a new buffer each.
+    if (out.capacity() < needed) out.reserve(std::max(needed, 2 * out.capacity()));
     out += "{\"score\":";
     AppendInt(out, record.score);
     out += ",\"itemPrice\":";

@@ -162,8 +162,7 @@ bool FromBase64(std::string_view code, std::string& bytes, std::string& error) {
 }
 
 void ToBase64(const std::string& bytes, std::string& out) {
-    out.clear();
-    out.reserve((bytes.size() * 4 + 2) / 3);
+    out.clear();   // its room is kept, and grows by doubling
     uint32_t buffer = 0;
     int bits = 0;
     for (const char ch : bytes) {
