@@ -65,9 +65,10 @@ test('a page opened on a replay link watches that game, and Share copies its lin
   await page.goto(`${server.url}?seed=1#r=${game.code}`);
   await waitForElement(page, 'WatchBar');
   const faster = await element(page, 'WatchFasterButton');
-  await touchTap(page, faster);
-  await touchTap(page, faster);   // x4
-  await page.waitForFunction(() => /×4/.test(window.tessavoy.element('WatchFasterButton').text));
+  for (const speed of ['×2', '×4']) {   // a button acts once its press animation is over
+    await touchTap(page, faster);
+    await page.waitForFunction((s) => window.tessavoy.element('WatchFasterButton').text === s, speed);
+  }
   await page.screenshot({ path: path.join(shots, 'tessavoy-web-watch.png') });
   const share = await waitForElement(page, 'GameOverShareButton', 120000);
   const board = await page.evaluate(() => window.tessavoy.board());
