@@ -172,9 +172,9 @@ void BuildGameOver(const OverlayCtx& ctx) {
                                   ArtNames::IconStats, UiInk, [m] { m->OnTouchBtnStatistics(); });
     // The game's replay: watch it again, or share its link.
     Entity* replayBtns = Rect("ReplayButtons", btns, Centre, {0, -580}, {900, 130});
-    TextButton("GameOverWatchButton", replayBtns, {-150, 0}, {270, 110}, Tr("WATCH"), Secondary,
+    TextButton("GameOverWatchButton", replayBtns, {-165, 0}, {310, 110}, Tr("WATCH"), Secondary,
                [m] { m->OnTouchBtnWatch(); });
-    TextButton("GameOverShareButton", replayBtns, {150, 0}, {270, 110}, Tr("SHARE"), Secondary,
+    TextButton("GameOverShareButton", replayBtns, {165, 0}, {310, 110}, Tr("SHARE"), Secondary,
                [m] { m->OnTouchBtnShare(); });
     m->replayBtns = replayBtns;
     m->shareNoteTxt = Label("ShareNoteText", btns, Centre, {0, -690}, {900, 60}, "", 40, UiInk, true);

@@ -18,14 +18,14 @@ void BuildWatchBar(Entity* canvas) {
     Entity* bar = Rect("WatchBar", band, Bottom, {0, 210}, {1080, 340});
     player->bar = bar;
     player->progressTxt = Label("WatchProgressText", bar, Centre, {0, 110}, {900, 70}, "", 46, UiInk, true);
-    Entity* pause = TextButton("WatchPauseButton", bar, {-375, -30}, {230, 130}, Tr("PAUSE"), Primary,
+    Entity* pause = TextButton("WatchPauseButton", bar, {-396, -30}, {252, 116}, Tr("PAUSE"), Primary,
                                [player] { player->OnClickPause(); });
     player->pauseTxt = pause->FindChild("Caption")->GetComponent<Text>();
-    Entity* faster = TextButton("WatchFasterButton", bar, {-125, -30}, {230, 130}, "\u00d71", Secondary,
+    Entity* faster = TextButton("WatchFasterButton", bar, {-132, -30}, {252, 116}, "\u00d71", Secondary,
                                 [player] { player->OnClickFaster(); });
     player->speedTxt = faster->FindChild("Caption")->GetComponent<Text>();
-    TextButton("WatchStepButton", bar, {125, -30}, {230, 130}, Tr("STEP"), Secondary, [player] { player->OnClickStep(); });
-    TextButton("WatchExitButton", bar, {375, -30}, {230, 130}, Tr("EXIT"), Muted, [player] { player->OnClickExit(); });
+    TextButton("WatchStepButton", bar, {132, -30}, {252, 116}, Tr("STEP"), Secondary, [player] { player->OnClickStep(); });
+    TextButton("WatchExitButton", bar, {396, -30}, {252, 116}, Tr("EXIT"), Muted, [player] { player->OnClickExit(); });
     bar->SetActive(false);
 }
 
