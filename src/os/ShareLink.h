@@ -11,7 +11,8 @@ public:
     using Done = std::function<void(Result)>;
     using Handler = std::function<void(const std::string& url, Done done)>;
 
-    // `done` runs once, maybe in a later frame (a share sheet answers when it closes).
+    // `done` runs at most once, maybe in a later frame (a share sheet answers when it closes;
+    // one the player dismissed answers nothing).
     static void Share(const std::string& url, Done done);
     static void SetHandler(Handler handler);
 };

@@ -93,8 +93,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tv_share_done(int id, int result) {
     if (it == Waiting().end()) return;
     ShareLink::Done done = std::move(it->second);
     Waiting().erase(it);
-    // 0 copied, 1 shared through the sheet, anything else: nothing was shared.
-    if (done) done(result == 0 ? ShareLink::Result::Copied : result == 1 ? ShareLink::Result::Shared : ShareLink::Result::Failed);
+    // 0 copied, 1 shared through the sheet, 3 the player closed the sheet (nothing to say),
+    // anything else: nothing could be shared.
+    if (result == 3 || !done) return;
+    done(result == 0 ? ShareLink::Result::Copied : result == 1 ? ShareLink::Result::Shared : ShareLink::Result::Failed);
 }
 
 void WebPage::InstallSharer() {
