@@ -207,6 +207,7 @@ private:
     void UseItemDestoryBlock(BlockCoor coor);
     void UseItemDoubleBlockVal(BlockCoor coor);
     void SavePrevBoardData();
+    void ChargeItem();
 
     // Saved game. Every store write of one move or item (coins, charge, score, level, the
     // settled record) is one batch, from the move's start to KeepSettledBoard.

@@ -19,6 +19,15 @@ void BattleCtrl::SetStateNotUsingItem() {
     usingItem = Item::Null;
 }
 
+// A watched game's items were paid for when they were played: its price goes up as it did,
+// and no coin is taken from the watcher.
+void BattleCtrl::ChargeItem() {
+    MenuBattleCtrl* hud = Hud();
+    if (!hud) return;
+    if (isWatching) hud->SetItemPrice(MenuBattleCtrl::NextItemPrice(hud->GetItemPrice()));
+    else hud->ConsumeCoinForUsingItem();
+}
+
 void BattleCtrl::SavePrevBoardData() {
     prevBoardDataList.push_back(GetBoardData());
     prevMoveNumbers.push_back(moveNumber);
@@ -30,7 +39,7 @@ void BattleCtrl::UseItemUndo() {
         return;
     }
     BeginMoveBatch();   // the charge is kept only with the board it paid for
-    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    ChargeItem();
     const DataGrid snapshot = prevBoardDataList.back();
     prevBoardDataList.pop_back();
     // The undone move's number comes back: the same move again draws the same blocks.
@@ -50,7 +59,7 @@ void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
     if (!block) return;
     BeginMoveBatch();
-    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    ChargeItem();
     SavePrevBoardData();
     replay.AddItem(ReplayAction::Kind::Destroy, coor);
     BeginMoveDraws();
@@ -68,7 +77,7 @@ void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
     // A block at the largest number cannot double: refused like an empty cell, nothing paid.
     if (!block || BoardRules::CalDoubledNumber(block->curNumber()) == block->curNumber()) return;
     BeginMoveBatch();
-    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    ChargeItem();
     SavePrevBoardData();
     replay.AddItem(ReplayAction::Kind::Double, coor);
     BeginMoveDraws();

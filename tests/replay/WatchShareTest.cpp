@@ -17,7 +17,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
+
+std::string ProgramText(const char* path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Longest chains until the game-over menu is up (the continue offer left to run out).
 void PlayToGameOver(SceneHarness& h) {
@@ -77,6 +87,28 @@ TEST(WatchShare, WatchingPlaysTheSameGameAndLeavesTheProfileAlone) {
     EXPECT_EQ(Now().record, before.record);
     EXPECT_EQ(Now().games, before.games);
     EXPECT_NE(h.Data(), end);
+}
+
+TEST(WatchShare, AWatchedGameChargesNoCoinForItsItemsAndRaisesThePriceAsPlayed) {
+    // The golden game with a double, a destroy and an undo, watched from a purse of 0.
+    std::string code;
+    std::istringstream file(ProgramText(TESSAVOY_TEST_DIR "/replay/golden-replays.txt"));
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind("items ", 0) == 0) code = line.substr(line.rfind(' ') + 1);
+    std::string error;
+    auto replay = ReplayCodec::Decode(code, error);
+    ASSERT_TRUE(replay) << error;
+    SceneHarness::Options o;
+    o.beforeLoad = [&] {
+        Setting::SetCoin(0);
+        BattleCtrl::WatchNext(*replay);
+    };
+    SceneHarness h(std::move(o));
+    ASSERT_TRUE(h.Board().IsWatching());
+    ASSERT_TRUE(h.StepUntil([&] { return h.Board().IsWatchFinished(); }, 120));
+    EXPECT_GE(Setting::GetCoin(), 0);
+    EXPECT_EQ(h.TextOf("PriceText"), "200") << "three items: 25, 50, 100, and 200 next";
+    EXPECT_EQ(ReplayGame::BoardHash(h.Data()), ReplayCheck::Play(*replay).boardHash);
 }
 
 TEST(WatchShare, TheWatchBarPausesStepsAndSpeedsUp) {
