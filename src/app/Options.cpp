@@ -38,7 +38,8 @@ const char* UsageText() {
     return "usage: tessavoy [--help] [--version] [--data-dir DIR] [--seed N] [--headless] [--frames N]\n"
            "                [--seconds S] [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png]\n"
            "                [--size WxH] [--telemetry-endpoint URL] [--ads-load-seconds S]\n"
-           "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n";
+           "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n"
+           "                [--verify FILE|CODE] [--replay-out FILE] [--replay FILE|CODE]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -88,6 +89,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--language") {
             if (!ValidLanguageCode(v)) return bad("expected a language code such as de or pt_BR");
             o.language = v;
+        } else if (a == "--verify") {
+            if (v.empty()) return bad("expected a replay code or a file of them");
+            o.verify = v;
+        } else if (a == "--replay") {
+            if (v.empty()) return bad("expected a replay code or a file of them");
+            o.replay = v;
+        } else if (a == "--replay-out") {
+            if (v.empty()) return bad("expected a file");
+            o.replayOut = v;
         } else if (a == "--telemetry-endpoint") {
             o.telemetryEndpoint = v;
         } else if (a == "--ads-load-seconds" || a == "--ads-video-seconds" || a == "--ads-fill-rate") {
@@ -108,5 +118,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (o.games && !o.autoplay) { error = "--games needs --autoplay"; return false; }
     if (o.autoplay && !o.script.empty()) { error = "--autoplay and --script cannot be combined"; return false; }
+    if (!o.replay.empty() && (o.autoplay || !o.script.empty())) {
+        error = "--replay plays by itself: not with --autoplay or --script";
+        return false;
+    }
     return true;
 }

@@ -23,6 +23,9 @@ struct Options {
     bool sizeGiven = false;
     std::optional<std::string> telemetryEndpoint;
     std::optional<float> adsLoadSeconds, adsFillRate, adsVideoSeconds;
+    std::string verify;      // --verify FILE|CODE: check replays and exit
+    std::string replayOut;   // --replay-out FILE: each ended game's replay, one a line
+    std::string replay;      // --replay FILE|CODE: watch a replay
 };
 
 // Fills `out`; on a bad argument returns false with a one-line reason in `error`.

@@ -3,7 +3,13 @@
 #include "app/FrameStats.h"
 #include "app/CommitTrace.h"
 #include "app/Options.h"
+#include "app/ReplayFiles.h"
+#include "board/BattleCtrl.h"
+#include "replay/ReplayCodec.h"
+#include "replay/ReplayGame.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "app/TimedHttp.h"
+#include "board/GameSeed.h"
 #include "driver/AutoPlayer.h"
 #include "driver/InputScript.h"
 #include "engine/Engine.h"
@@ -99,10 +105,39 @@ void ChooseLanguage(const Options& o) {
 
 struct RunResult { int status = 0; };
 
+// --replay headless: the run ends with the watched game, once its end is on screen (the
+// game-over menu faded in), saying how it ended.
+bool WatchEnded(const Options& o) {
+    constexpr int EndFrames = 90;
+    static int framesSinceEnd = 0;
+    const BattleCtrl* board = BattleCtrl::Instance;
+    if (o.replay.empty() || !board || !board->IsWatching() || !board->IsWatchFinished()) return false;
+    if (++framesSinceEnd < EndFrames) return false;
+    Log::Info("Replay watched: score " + std::to_string(board->GetScoreVal()) + ", " +
+              std::to_string(board->WatchedActionsPlayed()) + " actions");
+    return true;
+}
+
+// The replay --replay names, or nullopt with the reason.
+std::optional<Replay> ReplayToWatch(const std::string& argument, std::string& error) {
+    std::vector<std::string> codes;
+    if (!ReplayFiles::ReadCodes(argument, codes, error)) return std::nullopt;
+    auto replay = ReplayCodec::Decode(ReplayCodec::CodeOf(codes.front()), error);
+    if (!replay) return std::nullopt;
+    // A replay that breaks the rules would stop short on the board: refused before it starts.
+    const ReplayVerdict verdict = ReplayCheck::Play(*replay);
+    if (!verdict.valid) {
+        error = verdict.error;
+        return std::nullopt;
+    }
+    return replay;
+}
+
 // What a frame-stats run measures: the frames, and the HTTP client's share of each.
 struct Measured {
     FrameStats* frames = nullptr;
     TimedHttp* http = nullptr;
+    ReplayOut* replayOut = nullptr;  // --replay-out
 };
 
 // libcurl's global set-up (TLS included) takes about a millisecond: it runs here, before the
@@ -153,6 +188,7 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
         }
         if (measured.frames) measured.frames->BeginFrame();
         engine.Step(step.dt, step.realDt);
+        if (measured.replayOut) measured.replayOut->Note();
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;
         if (window && window->Draw(engine) && backend->PresentCount() == 1) {
@@ -160,6 +196,7 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
             Log::Info("First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
         if (engine.QuitRequested()) break;
+        if (o.headless && WatchEnded(o)) break;
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && engine.clock.time + 1e-9 >= *o.seconds) break;
     }
@@ -185,6 +222,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Checking replays needs no window, store or data folder: only the rules.
+    if (!o.verify.empty()) return ReplayFiles::Verify(o.verify);
+
     const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     if (o.stats) return PrintStatistics(dataDir);
     ChooseLanguage(o);
@@ -202,8 +242,13 @@ int main(int argc, char** argv) {
     Settings::Install(LoadSettings(o, dataDir));
     Measured measured;
     measured.http = StartHttpClient(FrameStats::Wanted());
-    if (o.seed) Random::Seed(*o.seed);
-    else Random::SeedFromEntropy();
+    // --seed fixes every draw: the first game's seed is N itself.
+    if (o.seed) {
+        Random::Seed(*o.seed);
+        GameSeed::Fix(*o.seed);
+    } else {
+        Random::SeedFromEntropy();
+    }
     // The store opens (and on a first start creates its file) while the display comes up, once
     // SDL has started (SdlOptions::sdlStarted); the scenes are the first to read it.
     std::future<std::unique_ptr<PrefsStore>> prefsOpening;
@@ -244,8 +289,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessavoy: %s\n", error.c_str());
         return 2;
     }
+    std::unique_ptr<ReplayOut> replayOut;
+    if (!o.replayOut.empty()) {
+        replayOut = ReplayOut::Open(o.replayOut, error);
+        if (!replayOut) {
+            std::fprintf(stderr, "tessavoy: %s\n", error.c_str());
+            return 2;
+        }
+        measured.replayOut = replayOut.get();
+    }
 
     Prefs::Install(CommitTrace::Wrap(prefsOpening.get()));
+    if (!o.replay.empty()) {
+        auto replay = ReplayToWatch(o.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "tessavoy: --replay %s: %s\n", o.replay.c_str(), error.c_str());
+            return 1;
+        }
+        BattleCtrl::WatchNext(std::move(*replay));
+    }
+    if (backend && !o.headless) SdlClipboard::Install();
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");
     std::optional<FrameStats> frameStats;

@@ -30,6 +30,8 @@ void BattleCtrl::OnDestroy() {
     // board before it together with the coins of that board.
     if (moveBatch) moveBatch->Abandon();
     moveBatch.reset();
+    // The watch is over unless the next scene watches again: the profile's own store comes back.
+    if (isWatching && !pendingWatch) LeaveSandbox();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -38,6 +40,16 @@ void BattleCtrl::OnDestroy() {
 void BattleCtrl::Update() {
     CountPlayTime();
     if (isEndWaiting && !IsEndCovered()) OnDeathAnimDone();
+    if (isWatching && !isGameEnded) {
+        // The player only watches: no touch reaches the board, and the back key leaves (or
+        // closes the menu the player opened over the watch).
+        if (!BackKey::IsDown()) return;
+        BackKey::Use();
+        const MenuCtrl* menus = MenuCtrl::Instance;
+        if (menus && !menus->IsNoMenuShowing()) HandleBackKey();
+        else LeaveWatch();
+        return;
+    }
     if (BackKey::IsDown() && HandleBackKey()) {
         BackKey::Use();
         return;
@@ -110,10 +122,15 @@ bool BattleCtrl::HandleBackKey() {
 
 // ---- grid and blocks ------------------------------------------------------------------
 
+void BattleCtrl::BeginMoveDraws() {
+    ++moveNumber;
+    draws = RandomStream::ForMove(gameSeed, moveNumber);
+}
+
 void BattleCtrl::GenBlock(int row, int col) {
     // Number first, coin second: the draw order a seed replays.
-    const int number = GenBlockVal();
-    const bool hasCoin = CanAddCoin();
+    const int number = BoardRules::GenBlockVal(draws);
+    const bool hasCoin = BoardRules::CanAddCoin(draws);
     _GenBlock(BlockData(number, hasCoin), BlockCoor(row, col));
 }
 

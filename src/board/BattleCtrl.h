@@ -16,6 +16,8 @@
 #include "board/SavedGameRecord.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "os/RandomStream.h"
+#include "replay/Replay.h"
 #include "store/PrefsStore.h"
 
 #include <array>
@@ -87,6 +89,29 @@ public:
     bool IsGameEnded() const { return isGameEnded; }
     // Merges of two or more blocks made in this game scene.
     int GetMoveCount() const { return moveCount; }
+    // The game's own seed and the number of its current move: every draw of the board comes
+    // from the stream of these two, so an undo followed by the same move draws the same blocks
+    // and a resumed game draws what it would have drawn.
+    uint64_t GetGameSeed() const { return gameSeed; }
+    uint32_t GetMoveNumber() const { return moveNumber; }
+    // The game as a replay so far, or nullptr for a game restored from a record without one.
+    const Replay* GetReplay() const { return hasReplay ? &replay : nullptr; }
+
+    // Watching a replay: the next game scene plays `watched` instead of a game of its own, on a
+    // sandbox store (nothing of it reaches the profile) and with the player's input off.
+    static void WatchNext(Replay watched);
+    // The game-over menu's Watch: this game again, left the way a restart leaves it.
+    void WatchThisGame();
+    // Back to a game of the player's own (the back key or the watch bar's exit).
+    void LeaveWatch();
+    bool IsWatching() const { return isWatching; }
+    // Plays the watched replay's next action when the board is ready for it; false when it is
+    // not, or when every action has been played.
+    bool PlayWatchedAction();
+    std::size_t WatchedActionsPlayed() const { return watchNext; }
+    std::size_t WatchedActionCount() const { return watched.actions.size(); }
+    // Every action is played and the board is at rest, or the game has ended.
+    bool IsWatchFinished() const;
     BlockCtrl* GetBlock(int row, int col) const { return board[row][col]; }
     BlockCtrl* GetPreviewBlock() const { return previewBlock; }
     const std::vector<BlockCtrl*>& GetConnectedBlocks() const { return connectedBlocks; }
@@ -143,6 +168,8 @@ private:
     static MenuBattleCtrl* Hud();
 
     // Grid and blocks.
+    // The next move's draws: its number goes up and the stream starts afresh.
+    void BeginMoveDraws();
     void GenBlock(int row, int col);
     void _GenBlock(BlockData data, BlockCoor coor);
     void ReleaseBlock(BlockCtrl* block);
@@ -180,6 +207,7 @@ private:
     // Merge, shift and refill.
     void MergeConnectedBlocks();
     void _MergeConnectedBlocks();
+    void RecordChain();
     void OnMergeSlidesDone(BlockCtrl* target);
     void PlayMergeSound() const;
     void ShiftBoard();
@@ -199,6 +227,7 @@ private:
     void UseItemDestoryBlock(BlockCoor coor);
     void UseItemDoubleBlockVal(BlockCoor coor);
     void SavePrevBoardData();
+    void ChargeItem();
 
     // Saved game. Every store write of one move or item (coins, charge, score, level, the
     // settled record) is one batch, from the move's start to KeepSettledBoard.
@@ -210,10 +239,19 @@ private:
     void ClearGameData();
     bool CanRestoreSavedGameData();
     void RestoreSavedGameData();
+    // The restored record's seed, move number and replay, when it has them and they agree
+    // with its board.
+    void RestoreReplay(const SavedGameRecord::Contents& record);
+
+    // Watching.
+    void StartWatch();
+    static void LeaveSandbox();
+    void ApplyWatchedAction(const ReplayAction& action);
 
     // Start-up.
     void GenPreviewBlock();
     void GenBoard();
+    void GenBoard(uint64_t seed);
     void AdjustLayoutByScreenSize();
 
     BlockGrid board{};
@@ -221,6 +259,17 @@ private:
     std::vector<Entity*> connectedLines;
     BlockCtrl* previewBlock = nullptr;
     std::vector<DataGrid> prevBoardDataList;
+    std::vector<uint32_t> prevMoveNumbers;   // the move number beside each undo snapshot
+    uint64_t gameSeed = 0;
+    uint32_t moveNumber = 0;
+    RandomStream draws;
+    Replay replay;
+    bool hasReplay = false;
+    static std::optional<Replay> pendingWatch;
+    bool isWatching = false;
+    bool playingWatched = false;   // inside PlayWatchedAction: the board's own calls are let through
+    Replay watched;
+    std::size_t watchNext = 0;
     GameSate curGameState = GameSate::WaittingInput;
     bool isMouseDown = false;
     BlockCtrl* lastBlockCtrl = nullptr;

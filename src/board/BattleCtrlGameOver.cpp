@@ -68,6 +68,14 @@ void BattleCtrl::OnDeathAnimDone() {
     isEndWaiting = IsEndCovered();
     if (isEndWaiting) return;
     MenuCtrl* menus = MenuCtrl::Instance;
+    if (isWatching) {
+        // The watched game continues where its player did, without the offer's video.
+        const bool continues = watchNext < watched.actions.size() &&
+                               watched.actions[watchNext].kind == ReplayAction::Kind::Continue;
+        if (continues && !didUseContinue && CanContinue()) isContinueOffered = true;
+        else GameOver();
+        return;
+    }
     if (didUseContinue || !CanContinue() || !menus || !menus->menuContinue) {
         GameOver();
         return;
@@ -87,9 +95,9 @@ void BattleCtrl::GameOver() {
         StorePlayTime();
     }
     if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
-    Log::Info("Game over: score " + std::to_string(score) + ", isPlayWithContinue " +
-              (didUseContinue ? "true" : "false"));
-    FirebaseUtil::Log_Score(score, didUseContinue);
+    Log::Info(std::string(isWatching ? "Watched game over" : "Game over") + ": score " + std::to_string(score) +
+              ", isPlayWithContinue " + (didUseContinue ? "true" : "false"));
+    if (!isWatching) FirebaseUtil::Log_Score(score, didUseContinue);   // a watched game is no new score
 }
 
 void BattleCtrl::Continue() {
@@ -98,10 +106,13 @@ void BattleCtrl::Continue() {
     isContinueOffered = false;
     didUseContinue = true;
     if (MenuBattleCtrl* hud = Hud()) hud->ToPlayStatus();
-    const DataGrid regrouped = BoardRules::RegroupForContinue(GetBoardData());
+    replay.Add(ReplayAction::Kind::Continue);
+    BeginMoveDraws();
+    const DataGrid regrouped = BoardRules::RegroupForContinue(GetBoardData(), draws);
     GetSequenceChangeBoardData(regrouped)->OnComplete([this] {
         curGameState = GameSate::WaittingInput;
         prevBoardDataList.clear();   // no undo reaches back past a continue
+        prevMoveNumbers.clear();
         auto batch = Prefs::Batch();
         Statistics::AddContinueUsed();
         KeepSettledBoard();

@@ -165,6 +165,7 @@ void BattleCtrl::EndProcessingInput() {
 
 void BattleCtrl::ToggleUsingItem(Item item) {
     if (item != Item::DoubleBlockVal && item != Item::DestoryBlock && item != Item::Undo) return;
+    if (isWatching && !playingWatched) return;   // a watched game takes no items from the HUD
     // A destroy or undo on its way cannot be called back or joined by another item.
     if (isItemAnimRunning) return;
     if (curGameState == GameSate::WaittingInput) {

@@ -19,7 +19,19 @@ void BattleCtrl::SetStateNotUsingItem() {
     usingItem = Item::Null;
 }
 
-void BattleCtrl::SavePrevBoardData() { prevBoardDataList.push_back(GetBoardData()); }
+// A watched game's items were paid for when they were played: its price goes up as it did,
+// and no coin is taken from the watcher.
+void BattleCtrl::ChargeItem() {
+    MenuBattleCtrl* hud = Hud();
+    if (!hud) return;
+    if (isWatching) hud->SetItemPrice(MenuBattleCtrl::NextItemPrice(hud->GetItemPrice()));
+    else hud->ConsumeCoinForUsingItem();
+}
+
+void BattleCtrl::SavePrevBoardData() {
+    prevBoardDataList.push_back(GetBoardData());
+    prevMoveNumbers.push_back(moveNumber);
+}
 
 void BattleCtrl::UseItemUndo() {
     if (prevBoardDataList.empty()) {
@@ -27,9 +39,14 @@ void BattleCtrl::UseItemUndo() {
         return;
     }
     BeginMoveBatch();   // the charge is kept only with the board it paid for
-    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    ChargeItem();
     const DataGrid snapshot = prevBoardDataList.back();
     prevBoardDataList.pop_back();
+    // The undone move's number comes back: the same move again draws the same blocks.
+    moveNumber = prevMoveNumbers.back();
+    prevMoveNumbers.pop_back();
+    draws = RandomStream::ForMove(gameSeed, moveNumber);
+    replay.Add(ReplayAction::Kind::Undo);
     isItemAnimRunning = true;
     GetSequenceChangeBoardData(snapshot)->OnComplete([this] {
         isItemAnimRunning = false;
@@ -42,8 +59,10 @@ void BattleCtrl::UseItemDestoryBlock(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
     if (!block) return;
     BeginMoveBatch();
-    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    ChargeItem();
     SavePrevBoardData();
+    replay.AddItem(ReplayAction::Kind::Destroy, coor);
+    BeginMoveDraws();
     // The coin goes with the block; it is not collected.
     if (block->HasCoin()) block->ReleaseCoin();
     ReleaseBlock(block);
@@ -58,8 +77,10 @@ void BattleCtrl::UseItemDoubleBlockVal(BlockCoor coor) {
     // A block at the largest number cannot double: refused like an empty cell, nothing paid.
     if (!block || BoardRules::CalDoubledNumber(block->curNumber()) == block->curNumber()) return;
     BeginMoveBatch();
-    if (MenuBattleCtrl* hud = Hud()) hud->ConsumeCoinForUsingItem();
+    ChargeItem();
     SavePrevBoardData();
+    replay.AddItem(ReplayAction::Kind::Double, coor);
+    BeginMoveDraws();
     block->SetNumber(BoardRules::CalDoubledNumber(block->curNumber()));
     Statistics::RecordBlock(block->curNumber());
     SetStateNotUsingItem();

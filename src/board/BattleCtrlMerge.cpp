@@ -12,6 +12,9 @@
 #include "profile/Statistics.h"
 #include "view/BlockCtrl.h"
 
+#include <array>
+#include <span>
+
 void BattleCtrl::MergeConnectedBlocks() {
     curGameState = GameSate::ProcessingInput;
     ReleaseAllLines();
@@ -30,6 +33,8 @@ void BattleCtrl::_MergeConnectedBlocks() {
     ++moveCount;
     // A closed loop holds its first block twice; it merges into that block.
     if (connectedBlocks.front() == connectedBlocks.back()) connectedBlocks.erase(connectedBlocks.begin());
+    RecordChain();
+    BeginMoveDraws();
 
     BlockCtrl* target = connectedBlocks.back();
     const BlockCoor targetCoor = GetCoorByBlock(target);
@@ -51,6 +56,15 @@ void BattleCtrl::_MergeConnectedBlocks() {
         }));
     }
     slides->AppendCallback([this, target] { OnMergeSlidesDone(target); });
+}
+
+// The chain as the replay keeps it: a loop is kept from its second block round to its first,
+// which merges the same blocks into the same cell.
+void BattleCtrl::RecordChain() {
+    std::array<BlockCoor, RowNum * ColNum> cells{};
+    std::size_t count = 0;
+    for (const BlockCtrl* block : connectedBlocks) cells[count++] = GetCoorByBlock(block);
+    replay.AddChain(std::span<const BlockCoor>(cells.data(), count));
 }
 
 void BattleCtrl::OnMergeSlidesDone(BlockCtrl* target) {

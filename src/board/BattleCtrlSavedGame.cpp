@@ -4,11 +4,14 @@
 // game over and restart, and restored at start only when the stored record passes every check.
 #include "board/BattleCtrl.h"
 
+#include "board/GameSeed.h"
 #include "menus/MenuBattleCtrl.h"
 #include "os/Log.h"
 #include "store/PrefsStore.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
+#include "replay/ReplayCodec.h"
+#include "replay/ReplayGame.h"
 
 // Coming back changes nothing: the stored record is the settled board, which a kill in the
 // background must still find.
@@ -52,12 +55,20 @@ void BattleCtrl::KeepSettledBoard() {
 
 void BattleCtrl::UpdateCurGameData() {
     const MenuBattleCtrl* hud = Hud();
-    SavedGameRecord::Contents record;
+    // Rebuilt in place: the replay's text keeps its room from move to move, and starts with
+    // room for a long game.
+    constexpr std::size_t ReplayTextReserve = 2048;
+    if (!curGameData) curGameData.emplace().replay.reserve(ReplayTextReserve);
+    SavedGameRecord::Contents& record = *curGameData;
     record.score = hud ? hud->GetScoreVal() : 0;
     record.itemPrice = hud ? hud->GetItemPrice() : Setting::ItemBasePrice;
     record.didUseContinue = didUseContinue;
     record.blocks = GetBoardData();
-    curGameData = record;
+    record.seed = gameSeed;
+    record.moveNumber = moveNumber;
+    record.replayProblem.clear();
+    if (hasReplay) ReplayCodec::Encode(replay, record.replay);
+    else record.replay.clear();
 }
 
 void BattleCtrl::SaveGameData() {
@@ -100,4 +111,29 @@ void BattleCtrl::RestoreSavedGameData() {
     }
     for (int r = 0; r < RowNum; ++r)
         for (int c = 0; c < ColNum; ++c) _GenBlock(record.blocks[r][c], BlockCoor(r, c));
+    RestoreReplay(record);
+}
+
+void BattleCtrl::RestoreReplay(const SavedGameRecord::Contents& record) {
+    hasReplay = false;
+    gameSeed = record.seed ? *record.seed : GameSeed::Next();
+    moveNumber = record.seed ? record.moveNumber : 0;
+    draws = RandomStream::ForMove(gameSeed, moveNumber);
+    replay.Clear(gameSeed);
+    std::string why = record.replayProblem;
+    if (why.empty() && record.replay.empty()) return;   // a game with no replay, as it was
+    std::optional<Replay> decoded;
+    if (why.empty()) decoded = ReplayCodec::Decode(record.replay, why);
+    if (decoded && decoded->seed != gameSeed) why = "its seed is not the game's";
+    std::optional<ReplayGame> end;
+    if (why.empty()) end = ReplayCheck::Run(*decoded, why);
+    if (end && (end->Board() != record.blocks || end->MoveNumber() != moveNumber || end->Score() != record.score ||
+                end->DidUseContinue() != record.didUseContinue))
+        why = "it does not lead to the saved board";
+    if (!why.empty()) {
+        Log::Warning("Saved game restored without its replay: " + why);
+        return;
+    }
+    replay = std::move(*decoded);
+    hasReplay = true;
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "board/GameSeed.h"
 #include "menus/LvBarCtrl.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
@@ -24,19 +25,24 @@ constexpr float BarGap = 100.0f;
 constexpr float PreviewTopMargin = -58.0f;
 constexpr float PreviewDrop = 25.0f;
 constexpr std::size_t UndoHistoryReserve = 128;
+constexpr std::size_t ReplayReserve = 512;
 
 } // namespace
 
 void BattleCtrl::Start() {
     // Room for the undo snapshots of a long game up front, rather than regrown during play.
     prevBoardDataList.reserve(UndoHistoryReserve);
+    prevMoveNumbers.reserve(UndoHistoryReserve);
+    replay.actions.reserve(ReplayReserve);
+    replay.cells.reserve(3 * ReplayReserve);
     GenPreviewBlock();
-    if (CanRestoreSavedGameData()) RestoreSavedGameData();
+    if (pendingWatch) StartWatch();
+    else if (CanRestoreSavedGameData()) RestoreSavedGameData();
     else GenBoard();
     AdjustLayoutByScreenSize();
     Setting::IncreasePlayCount();
     if (AdCtrl* ads = AdCtrl::Instance; ads && !ads->IsRewardedVideoAvaiable()) ads->LoadRewarded();
-    if (Setting::GetPlayCount() == 1) {
+    if (Setting::GetPlayCount() == 1 && !isWatching) {
         if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuTutorial) menus->menuTutorial->Show();
     }
 }
@@ -50,7 +56,15 @@ void BattleCtrl::GenPreviewBlock() {
     previewBlock->Reset();
 }
 
-void BattleCtrl::GenBoard() {
+void BattleCtrl::GenBoard() { GenBoard(GameSeed::Next()); }
+
+// A new game: its own seed, move 0's draws, an empty replay.
+void BattleCtrl::GenBoard(uint64_t seed) {
+    gameSeed = seed;
+    moveNumber = 0;
+    draws = RandomStream::ForMove(gameSeed, moveNumber);
+    replay.Clear(gameSeed);
+    hasReplay = true;
     for (int r = 0; r < RowNum; ++r)
         for (int c = 0; c < ColNum; ++c) GenBlock(r, c);
 }

@@ -78,24 +78,28 @@ bool BoardRules::CanContinue(const ValueGrid& grid) {
     return false;
 }
 
-int BoardRules::GenBlockVal() {
-    const int exponent = Random::Range(BoardConst::NewBlockMinExp, BoardConst::NewBlockMaxExp + 1);
+int BoardRules::GenBlockVal() { return GenBlockVal(Random::Global()); }
+
+int BoardRules::GenBlockVal(RandomStream& draws) {
+    const int exponent = draws.Range(BoardConst::NewBlockMinExp, BoardConst::NewBlockMaxExp + 1);
     return 1 << exponent;
 }
 
-bool BoardRules::CanAddCoin() { return Random::Range(0.0f, 1.0f) > BoardConst::CoinThreshold; }
+bool BoardRules::CanAddCoin() { return CanAddCoin(Random::Global()); }
 
-BlockData BoardRules::GenBlockData() {
+bool BoardRules::CanAddCoin(RandomStream& draws) { return draws.Range(0.0f, 1.0f) > BoardConst::CoinThreshold; }
+
+BlockData BoardRules::GenBlockData(RandomStream& draws) {
     // Number first, coin second: the draw order a seed replays.
-    const int number = GenBlockVal();
-    const bool hasCoin = CanAddCoin();
+    const int number = GenBlockVal(draws);
+    const bool hasCoin = CanAddCoin(draws);
     return {number, hasCoin};
 }
 
-DataGrid BoardRules::GenBoardData() {
+DataGrid BoardRules::GenBoardData(RandomStream& draws) {
     DataGrid grid{};
     for (auto& row : grid)
-        for (BlockData& cell : row) cell = GenBlockData();
+        for (BlockData& cell : row) cell = GenBlockData(draws);
     return grid;
 }
 
@@ -129,7 +133,7 @@ void BoardRules::GetShiftPlan(const ValueGrid& grid, ShiftPlan& plan) {
             if (r >= RowNum - emptyInColumn[c]) plan.refills.push_back({r, c});
 }
 
-DataGrid BoardRules::RegroupForContinue(const DataGrid& board) {
+DataGrid BoardRules::RegroupForContinue(const DataGrid& board, RandomStream& draws) {
     // Each number's blocks in row-major order from the bottom-left; the map keeps the numbers
     // ascending.
     std::map<int, std::vector<BlockData>> byNumber;
@@ -142,7 +146,7 @@ DataGrid BoardRules::RegroupForContinue(const DataGrid& board) {
     for (auto& [number, blocks] : byNumber) {
         if (col >= ColNum) break;
         if (blocks.size() < 2) continue;
-        const int drawn = Random::Range(BoardConst::MinStackSize, BoardConst::MaxStackSize + 1);
+        const int drawn = draws.Range(BoardConst::MinStackSize, BoardConst::MaxStackSize + 1);
         const int height = std::min(static_cast<int>(blocks.size()), drawn);
         for (int r = RowNum - 1; r >= RowNum - height; --r) {
             regrouped[r][col] = blocks.back();

@@ -7,6 +7,7 @@
 #include "board/BoardConst.h"
 #include "board/ShiftPlan.h"
 #include "engine/Math.h"
+#include "os/RandomStream.h"
 
 #include <array>
 
@@ -41,13 +42,16 @@ public:
     // Some number shows on at least three blocks, so the regrouping can make a move.
     static bool CanContinue(const ValueGrid& grid);
 
-    // New blocks, drawn from the Random source. The draws per block are, in order, one integer
-    // for the number and one float for the coin; a seed therefore fixes a whole board.
+    // New blocks, drawn from `draws` (the global Random source when none is given). The draws
+    // per block are, in order, one integer for the number and one float for the coin; a seed
+    // therefore fixes a whole board.
     static int GenBlockVal();       // 2, 4 or 8, each a third of the time
+    static int GenBlockVal(RandomStream& draws);
     static bool CanAddCoin();       // a draw in [0, 1] strictly above 0.95
-    static BlockData GenBlockData();
+    static bool CanAddCoin(RandomStream& draws);
+    static BlockData GenBlockData(RandomStream& draws);
     // A fresh board, drawn cell by cell from the bottom-left, row by row.
-    static DataGrid GenBoardData();
+    static DataGrid GenBoardData(RandomStream& draws);
 
     // Gravity toward row 0: each column keeps its order of blocks and ends with its blocks in
     // its lowest cells.
@@ -68,7 +72,7 @@ public:
     // hanging from the top row in columns 0, 1, ... in ascending number order, the rest filled
     // in from the bottom-left with the largest numbers first. Draws one integer per stacked
     // number, in ascending number order.
-    static DataGrid RegroupForContinue(const DataGrid& board);
+    static DataGrid RegroupForContinue(const DataGrid& board, RandomStream& draws);
 
     static ValueGrid ToValueGrid(const DataGrid& grid);
 };

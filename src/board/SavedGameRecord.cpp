@@ -1,6 +1,9 @@
 #include "board/SavedGameRecord.h"
 
+#include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -59,6 +62,48 @@ bool ReadBlock(const Json& element, std::size_t index, DataGrid& blocks, std::st
     return true;
 }
 
+bool IsReplayText(const std::string& text) {
+    for (const char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
+std::optional<uint64_t> HexSeed(const Json& record) {
+    const auto it = record.find("seed");
+    if (it == record.end() || !it->is_string()) return std::nullopt;
+    const std::string& text = it->get_ref<const std::string&>();
+    if (text.size() != 16) return std::nullopt;
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The seed, move number and replay: all three or none. A record without them restores as a
+// game with no replay; one with them damaged does the same and says why.
+void ReadReplayMembers(const Json& record, SavedGameRecord::Contents& contents) {
+    const bool any = record.contains("seed") || record.contains("moveNumber") || record.contains("replay");
+    if (!any) return;
+    const auto seed = HexSeed(record);
+    const auto replay = record.find("replay");
+    const auto move = IntegerMember(record, "moveNumber");
+    if (!seed) {
+        contents.replayProblem = "\"seed\" is not 16 hex digits";
+        return;
+    }
+    if (!move || *move < 0 || *move > std::numeric_limits<uint32_t>::max()) {
+        contents.replayProblem = "\"moveNumber\" is not a 32-bit integer from 0 up";
+        return;
+    }
+    if (replay == record.end() || !replay->is_string() || !IsReplayText(replay->get_ref<const std::string&>())) {
+        contents.replayProblem = "\"replay\" is not a replay code";
+        return;
+    }
+    contents.seed = *seed;
+    contents.moveNumber = static_cast<uint32_t>(*move);
+    contents.replay = replay->get<std::string>();
+}
+
 } // namespace
 
 Json SavedGameRecord::Build(int64_t score, int itemPrice, bool didUseContinue, const DataGrid& blocks) {
@@ -94,9 +139,13 @@ void AppendBool(std::string& out, bool value) { out += value ? "true" : "false";
 
 void SavedGameRecord::WriteText(const Contents& record, std::string& out) {
     // The longest record: 20-digit score, 10-digit price, every cell a 10-digit number.
-    constexpr std::size_t Longest = 80 + CellCount * 60;
+    // The longest record, with room for the replay of a long game (a 1 000-move one is
+    // about 2 000 characters).
+    constexpr std::size_t Longest = 80 + CellCount * 60 + 80 + 2048;
+    const std::size_t needed = Longest + record.replay.size();
     out.clear();
-    out.reserve(Longest);
+    // Room grows by doubling: a replay a little longer each move does not cost a new buffer each.
+    if (out.capacity() < needed) out.reserve(std::max(needed, 2 * out.capacity()));
     out += "{\"score\":";
     AppendInt(out, record.score);
     out += ",\"itemPrice\":";
@@ -121,7 +170,19 @@ void SavedGameRecord::WriteText(const Contents& record, std::string& out) {
             out += '}';
         }
     }
-    out += "]}";
+    out += ']';
+    if (record.seed) {
+        char seed[17];
+        std::snprintf(seed, sizeof seed, "%016llx", static_cast<unsigned long long>(*record.seed));
+        out += ",\"seed\":\"";
+        out += seed;
+        out += "\",\"moveNumber\":";
+        AppendInt(out, record.moveNumber);
+        out += ",\"replay\":\"";
+        out += record.replay;   // base64url: nothing to escape
+        out += '"';
+    }
+    out += '}';
 }
 
 std::optional<SavedGameRecord::Contents> SavedGameRecord::Read(std::string_view text, std::string& problem) {
@@ -168,5 +229,6 @@ std::optional<SavedGameRecord::Contents> SavedGameRecord::FromJson(const Json& r
     }
     for (std::size_t i = 0; i < blocks->size(); ++i)
         if (!ReadBlock((*blocks)[i], i, contents.blocks, problem)) return std::nullopt;
+    ReadReplayMembers(record, contents);
     return contents;
 }

@@ -1,7 +1,10 @@
 // The unfinished game as a JSON record: what is kept when the app goes to the background and
 // what a start rebuilds from. Member order is part of the format:
 //   {"score":S,"itemPrice":P,"didUseContinue":false,
-//    "blocks":[{"row":0,"col":0,"hasCoin":false,"curNumber":2}, ...]}
+//    "blocks":[{"row":0,"col":0,"hasCoin":false,"curNumber":2}, ...],
+//    "seed":"0123456789abcdef","moveNumber":N,"replay":"CODE"}
+// The last three keys are the game's own draws and its replay so far; a record without them
+// (written before they existed) is still a game, one with no replay.
 // Reading checks everything, since the text comes from a store anyone can edit.
 #pragma once
 #include "board/BoardRules.h"
@@ -19,6 +22,12 @@ public:
         int itemPrice = 0;
         bool didUseContinue = false;
         DataGrid blocks{};   // every cell filled
+        // The game's seed and move number, with the replay code; none of them when absent.
+        std::optional<uint64_t> seed;
+        uint32_t moveNumber = 0;
+        std::string replay;
+        // Why the record's seed, move number or replay were not taken (the board still is).
+        std::string replayProblem;
     };
 
     // One block object per non-empty cell, row-major from the bottom-left.

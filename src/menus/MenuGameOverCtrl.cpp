@@ -109,9 +109,12 @@ void MenuGameOverCtrl::Show() {
     SetText(recordTxt, MathUtil::AbbreviateNumber(Setting::GetRecord()));
     SetText(rewardCoinTxt, "+" + std::to_string(Setting::CoinByRewardedAds));
 
-    if (EnableRewardBtn && AdCtrl::Instance && AdCtrl::Instance->IsRewardedVideoAvaiable()) ShowRewardBtn();
+    // No video pays into a watched game's sandbox, where its coins would be lost.
+    const bool watching = BattleCtrl::Instance && BattleCtrl::Instance->IsWatching();
+    if (EnableRewardBtn && !watching && AdCtrl::Instance && AdCtrl::Instance->IsRewardedVideoAvaiable()) ShowRewardBtn();
     else HideRewardBtn();
     UpdateSoundDisplay();
+    ShowReplayButtons();
 }
 
 void MenuGameOverCtrl::UpdateCoin() { SetText(coinTxt, std::to_string(Setting::GetCoin())); }
@@ -209,6 +212,7 @@ void MenuGameOverCtrl::OnTouchBtnRestart() {
 }
 
 void MenuGameOverCtrl::Update() {
+    if (shareNoteLeft > 0 && (shareNoteLeft -= Time::deltaTime()) <= 0) ShowShareNote("");
     // The back key that closed the theme menu and brought this one back is not a restart too.
     if (!BackKey::IsDown() || Time::frameCount() == enabledFrame) return;
     const MenuCtrl* menus = MenuCtrl::Instance;

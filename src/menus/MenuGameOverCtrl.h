@@ -5,6 +5,7 @@
 #include "menus/MenuBaseCtrl.h"
 
 #include <cstdint>
+#include <string>
 
 class Entity;
 class Image;
@@ -33,6 +34,8 @@ public:
     Entity* animCoins = nullptr;
     Entity* animCoinTarget = nullptr;
     Entity* themeImage = nullptr;
+    Entity* replayBtns = nullptr;   // Watch and Share, for a game that has a replay
+    Text* shareNoteTxt = nullptr;
 
     void Show() override;
 
@@ -43,6 +46,12 @@ public:
     // The statistics panel over this menu.
     void OnTouchBtnStatistics();
     void OnTouchBtnRestart();
+    // This game again, at play speed (MenuGameOverReplay.cpp).
+    void OnTouchBtnWatch();
+    // The game's replay link to the clipboard or the share sheet, with a note of what happened.
+    void OnTouchBtnShare();
+    // How long the share note stays up.
+    static constexpr float ShareNoteSeconds = 2.5f;
     void ShowRewardBtn();
     void HideRewardBtn();
     void HideRewardBtnWithAnim();
@@ -61,6 +70,9 @@ protected:
     void Update() override;
 
 private:
+    void ShowReplayButtons();
+    void ShowShareNote(std::string note);
+    float shareNoteLeft = 0;
     // The rate dialog comes up on every tenth play until the player rated or chose never.
     void RateStep();
     void StartThemeBob();

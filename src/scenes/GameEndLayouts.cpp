@@ -170,6 +170,14 @@ void BuildGameOver(const OverlayCtx& ctx) {
                                  [m] { m->OnTouchBtnRate(); });
     Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", btns, Centre, {330, -400}, 150,
                                   ArtNames::IconStats, UiInk, [m] { m->OnTouchBtnStatistics(); });
+    // The game's replay: watch it again, or share its link.
+    Entity* replayBtns = Rect("ReplayButtons", btns, Centre, {0, -580}, {900, 130});
+    TextButton("GameOverWatchButton", replayBtns, {-165, 0}, {310, 110}, Tr("WATCH"), Secondary,
+               [m] { m->OnTouchBtnWatch(); });
+    TextButton("GameOverShareButton", replayBtns, {165, 0}, {310, 110}, Tr("SHARE"), Secondary,
+               [m] { m->OnTouchBtnShare(); });
+    m->replayBtns = replayBtns;
+    m->shareNoteTxt = Label("ShareNoteText", btns, Centre, {0, -690}, {900, 60}, "", 40, UiInk, true);
 
     // The coins that fly to the counter when a video pays out.
     Entity* animCoins = Rect("AnimCoins", content, Centre, {0, -20}, {10, 10});
@@ -184,7 +192,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
     m->cover->entity().SetActive(false);
 
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, themeIcon, rateIcon, statsIcon};
-    m->textsToChangeColor = {m->coinTxt, title, m->scoreTxt, bestLabel, m->recordTxt};
+    m->textsToChangeColor = {m->coinTxt, title, m->scoreTxt, bestLabel, m->recordTxt, m->shareNoteTxt};
     ctx.menus->menuGameOver = m;
 }
 

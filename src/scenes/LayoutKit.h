@@ -124,5 +124,7 @@ void BuildPause(const OverlayCtx& ctx);
 void BuildTutorial(const OverlayCtx& ctx);
 void BuildStatistics(const OverlayCtx& ctx);
 void BuildRate(const OverlayCtx& ctx);
+// The watch bar over the HUD's bottom band, for watching a replay.
+void BuildWatchBar(Entity* canvas);
 
 }  // namespace layout

@@ -62,6 +62,7 @@ MenusLayout::Built MenusLayout::Build() {
 
     const float fit = std::min(1.0f, canvasHeight / TallCanvasHeight);
     BuildHud(built.canvasEntity, built.menuCtrl, fit);
+    BuildWatchBar(built.canvasEntity);
     const OverlayCtx ctx{built.canvasEntity, built.menuCtrl, fit};
     BuildCongrats(ctx);
     BuildContinue(ctx);

@@ -20,6 +20,8 @@ PrefsStore& Prefs::Store() {
 
 void Prefs::Install(std::unique_ptr<PrefsStore> store) { Installed() = std::move(store); }
 
+std::unique_ptr<PrefsStore> Prefs::Take() { return std::move(Installed()); }
+
 // Stores that cannot fail a read answer through their getters; a key of the other type
 // reads as absent, as the getters treat it.
 PrefsRead PrefsStore::ReadInt(std::string_view key, int& out) {

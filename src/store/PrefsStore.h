@@ -63,6 +63,9 @@ class Prefs {
 public:
     static PrefsStore& Store();
     static void Install(std::unique_ptr<PrefsStore> store);
+    // Hands the installed store over (nullptr when none was installed); a MemoryPrefs serves
+    // until another is installed.
+    static std::unique_ptr<PrefsStore> Take();
     static int GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
     static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
     static std::string GetString(std::string_view key, std::string_view defaultValue = "") {

@@ -105,11 +105,11 @@ TEST_F(BattleCtrlGameOverTest, ContinueRegroupsTheSameValuesIntoStacks) {
     ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuContinue"); }, 3));
     const DataGrid before = h.Data();
 
-    // Replaying the seed with the pure rule tells which stacks the continue must build.
-    Random::Seed(77);
+    // The continue draws from the game's stream of its next move; the pure rule with that
+    // stream tells which stacks it must build.
+    RandomStream draws = RandomStream::ForMove(board().GetGameSeed(), board().GetMoveNumber() + 1);
     MenuCtrl::Instance->menuContinue->ContinueGame();
-    Random::Seed(77);
-    const DataGrid expected = BoardRules::RegroupForContinue(before);
+    const DataGrid expected = BoardRules::RegroupForContinue(before, draws);
 
     EXPECT_FALSE(h.IsActive("MenuContinue"));
     EXPECT_TRUE(board().DidUseContinue());

@@ -162,7 +162,7 @@ TEST(BoardDrawTest, NewNumbersAndCoinsComeInTheirShares) {
     std::map<int, int> numbers;
     int coins = 0;
     for (int i = 0; i < Draws; ++i) {
-        const BlockData d = BoardRules::GenBlockData();
+        const BlockData d = BoardRules::GenBlockData(Random::Global());
         ++numbers[d.Number()];
         coins += d.HasCoin() ? 1 : 0;
     }
@@ -173,9 +173,9 @@ TEST(BoardDrawTest, NewNumbersAndCoinsComeInTheirShares) {
 
 TEST(BoardDrawTest, SeededBoardIsReproducibleAndDrawsNumberThenCoinPerCell) {
     Random::Seed(7);
-    const DataGrid first = BoardRules::GenBoardData();
+    const DataGrid first = BoardRules::GenBoardData(Random::Global());
     Random::Seed(7);
-    const DataGrid again = BoardRules::GenBoardData();
+    const DataGrid again = BoardRules::GenBoardData(Random::Global());
     EXPECT_EQ(first, again);
 
     // The same seed, drawn by hand in the board's order: bottom-left first, row by row, one
@@ -190,7 +190,7 @@ TEST(BoardDrawTest, SeededBoardIsReproducibleAndDrawsNumberThenCoinPerCell) {
     }
 
     Random::Seed(8);
-    EXPECT_NE(BoardRules::GenBoardData(), first);
+    EXPECT_NE(BoardRules::GenBoardData(Random::Global()), first);
 }
 
 namespace {
@@ -304,7 +304,7 @@ DataGrid SevenPairsBoard() {
 
 TEST(BoardRegroupTest, SevenPairsStackTheFiveSmallestAndFillLargestFirst) {
     Random::Seed(3);   // every stacked number has two blocks, so every draw gives a stack of 2
-    const DataGrid after = BoardRules::RegroupForContinue(SevenPairsBoard());
+    const DataGrid after = BoardRules::RegroupForContinue(SevenPairsBoard(), Random::Global());
 
     // Stacks hang from the top row in ascending number order; a number's later block (in
     // bottom-left, row-by-row order) takes the top cell.
@@ -331,7 +331,7 @@ TEST(BoardRegroupTest, StacksFollowOneDrawPerStackedNumberAndKeepTheValues) {
         for (int i = 0; i < 25; ++i) board[i / N][i % N] = BlockData(numbers[(i * 7) % 25], i % 6 == 0);
 
         Random::Seed(seed);
-        const DataGrid after = BoardRules::RegroupForContinue(board);
+        const DataGrid after = BoardRules::RegroupForContinue(board, Random::Global());
         EXPECT_EQ(Multiset(after), Multiset(board)) << seed;
         EXPECT_FALSE(BoardRules::IsGameOver(BoardRules::ToValueGrid(after))) << seed;
 
@@ -364,7 +364,7 @@ TEST(BoardRegroupTest, NumbersOnSingleBlocksUseNoColumn) {
     for (int i = 0; i < 25; ++i) board[i / N][i % N] = BlockData(i < 3 ? 8 : 16 << i, false);
     board[4][4] = BlockData(2, true);
     Random::Seed(11);
-    const DataGrid after = BoardRules::RegroupForContinue(board);
+    const DataGrid after = BoardRules::RegroupForContinue(board, Random::Global());
     EXPECT_EQ(Multiset(after), Multiset(board));
     EXPECT_EQ(after[4][0].Number(), 8);
     EXPECT_EQ(after[3][0].Number(), 8);

@@ -34,10 +34,18 @@ TEST(SavedGameRecordTest, DirectTextEqualsTheTreesText) {
     holes[0][0] = BlockData();
     holes[4][4] = BlockData();
     holes[2][3] = BlockData(BoardConst::MaxBlockNumber, true);
+    const auto record = [](int64_t score, int itemPrice, bool didUseContinue, const DataGrid& blocks) {
+        SavedGameRecord::Contents r;
+        r.score = score;
+        r.itemPrice = itemPrice;
+        r.didUseContinue = didUseContinue;
+        r.blocks = blocks;
+        return r;
+    };
     const SavedGameRecord::Contents cases[] = {
-        {0, 25, false, SampleBoard()},
-        {9'000'000'000LL, 1 << 30, true, holes},
-        {std::numeric_limits<int64_t>::max(), std::numeric_limits<int>::max(), false, DataGrid{}},
+        record(0, 25, false, SampleBoard()),
+        record(9'000'000'000LL, 1 << 30, true, holes),
+        record(std::numeric_limits<int64_t>::max(), std::numeric_limits<int>::max(), false, DataGrid{}),
     };
     std::string kept(4096, 'x');   // longer than any record: its old tail must go
     for (const SavedGameRecord::Contents& r : cases) {

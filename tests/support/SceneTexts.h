@@ -43,7 +43,9 @@ inline void ForEach(SceneHarness& h, const std::function<void(Text&)>& visit) {
 }
 
 // Numbers as the menus write them ("120", "+25", "1.23M", "65K") are no words to translate.
-inline bool IsNumber(const std::string& s) {
+inline bool IsNumber(std::string s) {
+    // A speed such as "×2" is a number too.
+    if (s.starts_with("\u00d7")) s.erase(0, std::string_view("\u00d7").size());
     bool digit = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];

@@ -1,4 +1,6 @@
 #include "app/web/WebApp.h"
+#include "board/BattleCtrl.h"
+#include "board/GameSeed.h"
 #include "assets/art/ProceduralArt.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -8,6 +10,9 @@
 #include "os/Log.h"
 #include "store/PrefsStore.h"
 #include "os/Random.h"
+#include "replay/ReplayCodec.h"
+#include "replay/ReplayGame.h"
+#include "replay/ReplayLink.h"
 #include "store/Settings.h"
 #include "text/Translation.h"
 #include "platform/web/WebAudio.h"
@@ -104,12 +109,19 @@ WebApp::WebApp() {
     const auto seedText = WebPage::QueryParam("seed");
     const auto seed = seedText ? ParseSeed(*seedText) : std::nullopt;
     if (seedText && !seed) Log::Error("?seed=" + *seedText + " is not a whole number; a random seed is used");
-    if (seed) Random::Seed(*seed);
-    else Random::SeedFromEntropy();
+    if (seed) {
+        Random::Seed(*seed);
+        GameSeed::Fix(*seed);
+    } else {
+        Random::SeedFromEntropy();
+    }
 
     Prefs::Install(WebPrefs::Open());
     HttpClient::Install(std::make_unique<WebHttp>());
     WebPage::InstallUrlOpener();
+    WebPage::InstallSharer();
+    ReplayLink::SetPage(WebPage::Address());
+    WatchLinkedReplay();
 
     engine = std::make_unique<Engine>();
     const WebPage::CanvasSize size = WebPage::FitCanvas();
@@ -125,6 +137,24 @@ WebApp::WebApp() {
     engine->LoadSceneNow("Boot");
     WebPage::Start();
     lastFrameMs = emscripten_get_now();
+}
+
+// A page opened on "…#r=CODE" watches that replay first; a code that does not play is said in
+// the log, and the game starts as usual.
+void WebApp::WatchLinkedReplay() {
+    const auto code = WebPage::ReplayCode();
+    if (!code) return;
+    std::string error;
+    auto replay = ReplayCodec::Decode(*code, error);
+    if (replay) {
+        const ReplayVerdict verdict = ReplayCheck::Play(*replay);
+        if (verdict.valid) {
+            BattleCtrl::WatchNext(std::move(*replay));
+            return;
+        }
+        error = verdict.error;
+    }
+    Log::Error("The replay in the page's link cannot be watched: " + error);
 }
 
 WebApp::~WebApp() {

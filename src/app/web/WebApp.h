@@ -47,6 +47,7 @@ public:
 
 private:
     void LoadSettings();
+    void WatchLinkedReplay();
     bool Draw();
     void Pace(bool drew);
     void Wake();

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "os/Json.h"
+#include "replay/ReplayGame.h"
 #include <emscripten.h>
 #include <string>
 
@@ -53,6 +54,12 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_board() {
     for (const auto& row : battle->GetValueGrid()) rows.push_back(Json(row));
     j["cells"] = std::move(rows);
     return Reply(j);
+}
+
+// The verdict of a replay code, as --verify gives it on the desktop.
+EMSCRIPTEN_KEEPALIVE const char* tv_hook_verify(const char* code) {
+    reply = ReplayCheck::Verify(code ? code : "").ToJson();
+    return reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tv_hook_cell(int row, int col) {

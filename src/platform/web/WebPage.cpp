@@ -1,5 +1,7 @@
 #include "platform/web/WebPage.h"
 #include "os/OpenUrl.h"
+#include "os/ShareLink.h"
+#include <map>
 #include <algorithm>
 #include <cstdlib>
 #include <emscripten.h>
@@ -26,6 +28,14 @@ EM_JS(void, tv_page_fit_canvas, (int* width, int* height, float* ratio), {
 EM_JS(void, tv_page_start, (), { Module.tvPage.start(); });
 EM_JS(void, tv_page_frame_drawn, (int showsBoard), { Module.tvPage.frameDrawn(!!showsBoard); });
 EM_JS(void, tv_page_open_url, (const char* url), { Module.tvPage.openUrl(UTF8ToString(url)); });
+EM_JS(char*, tv_page_replay_code, (), {
+    const m = /^#r=([A-Za-z0-9_-]+)$/.exec(location.hash);
+    return m ? stringToNewUTF8(m[1]) : 0;
+});
+EM_JS(char*, tv_page_address, (), { return stringToNewUTF8(location.href.split('#')[0]); });
+EM_JS(void, tv_page_share, (const char* url, int id), {
+    Module.tvPage.share(UTF8ToString(url)).then(function (result) { Module._tv_share_done(id, result); });
+});
 // clang-format on
 
 namespace {
@@ -64,4 +74,36 @@ void WebPage::FrameDrawn(bool showsBoard) { tv_page_frame_drawn(showsBoard ? 1 :
 
 void WebPage::InstallUrlOpener() {
     OpenUrl::SetHandler([](const std::string& url) { tv_page_open_url(url.c_str()); });
+}
+
+std::optional<std::string> WebPage::ReplayCode() { return Take(tv_page_replay_code()); }
+
+std::string WebPage::Address() { return Take(tv_page_address()).value_or(""); }
+
+namespace {
+// Shares waiting for the page's answer, by the number handed to the page.
+std::map<int, ShareLink::Done>& Waiting() {
+    static std::map<int, ShareLink::Done> waiting;
+    return waiting;
+}
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tv_share_done(int id, int result) {
+    auto it = Waiting().find(id);
+    if (it == Waiting().end()) return;
+    ShareLink::Done done = std::move(it->second);
+    Waiting().erase(it);
+    // 0 copied, 1 shared through the sheet, 3 the player closed the sheet (nothing to say),
+    // anything else: nothing could be shared.
+    if (result == 3 || !done) return;
+    done(result == 0 ? ShareLink::Result::Copied : result == 1 ? ShareLink::Result::Shared : ShareLink::Result::Failed);
+}
+
+void WebPage::InstallSharer() {
+    ShareLink::SetHandler([](const std::string& url, ShareLink::Done done) {
+        static int next = 0;
+        const int id = ++next;
+        Waiting()[id] = std::move(done);
+        tv_page_share(url.c_str(), id);
+    });
 }

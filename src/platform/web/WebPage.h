@@ -27,4 +27,10 @@ public:
     static void FrameDrawn(bool showsBoard);
     // Links open in a new tab (a store link opens the store app on a phone).
     static void InstallUrlOpener();
+    // The replay code of a link "…#r=CODE" the page was opened with, when it was.
+    static std::optional<std::string> ReplayCode();
+    // The page's own address, without its "#…".
+    static std::string Address();
+    // Sharing a link: navigator.share where the browser has it, else the clipboard.
+    static void InstallSharer();
 };

@@ -187,6 +187,25 @@ Module.tvPage = (function () {
     try { window.open(url, '_blank', 'noopener'); } catch (err) { /* a blocked pop-up is no error of the game */ }
   };
 
+  // A link to someone else: 1 when the phone's share sheet took it, 0 when it went to the
+  // clipboard, 2 when neither could (a dismissed sheet is no failure, but nothing was shared).
+  page.share = async function (url) {
+    if (navigator.share) {
+      try {
+        await navigator.share({ url: url });
+        return 1;
+      } catch (err) {
+        if (err && err.name === 'AbortError') return 3;
+      }
+    }
+    try {
+      await navigator.clipboard.writeText(url);
+      return 0;
+    } catch (err) {
+      return 2;
+    }
+  };
+
   // --- before start: settings.json and the font, fetched while the game's code loads ---
   const settings = fetch('settings.json', { cache: 'no-cache' }).then(function (r) {
     return r.ok ? r.text() : null;
@@ -254,6 +273,8 @@ Module.tvPage = (function () {
     element: function (name) { return onPage(ask(Module._tv_hook_element, name)); },
     frames: function (reset) { return ask(Module._tv_hook_frames, reset ? 1 : 0); },
     log: function () { return ask(Module._tv_hook_log); },
+    // What --verify prints for a replay code: {"valid", "score", "moves", "biggestBlock", "rules", "boardHash"}.
+    verify: function (code) { return ask(Module._tv_hook_verify, code); },
   };
   Object.defineProperty(window, 'tessavoy', { value: Object.freeze(hook), configurable: false, writable: false });
   return page;
