@@ -14,7 +14,10 @@ public:
     // A stopped pulse keeps its scale and resumes where it stopped.
     void SetEnableAnimate(bool isEnable) { enableAnimate = isEnable; }
 
+    Scaler() { reportsDue = true; }
+
 protected:
     void Start() override;
     void Update() override;
+    double UpdateDueIn() const override { return enableAnimate ? 0 : NeverDue; }
 };

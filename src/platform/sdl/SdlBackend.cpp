@@ -381,7 +381,10 @@ double SdlBackend::Now() {
 }
 
 void SdlBackend::WaitForEvent(double seconds) {
-    const int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+    // A rest without end still looks up once in a while: a signal (Ctrl+C) is no SDL event and
+    // would not end the wait.
+    constexpr double LongestWait = 1.0;
+    const int ms = std::max(1, static_cast<int>(std::ceil(std::min(seconds, LongestWait) * 1000)));
     if (state && state->sdlUp) SDL_WaitEventTimeout(nullptr, ms);
     else SDL_Delay(static_cast<Uint32>(ms));
 }
