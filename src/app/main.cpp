@@ -125,7 +125,10 @@ TimedHttp* StartHttpClient(bool timed) {
 int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* driver, Measured measured) {
     const bool windowed = backend && !o.headless;
     std::optional<WindowLoop> window;
-    if (windowed) window.emplace(*backend);
+    if (windowed) {
+        window.emplace(*backend);
+        window->StopWhen(&interrupted);
+    }
     uint64_t frames = 0;
     bool soundStarted = false;
     while (true) {

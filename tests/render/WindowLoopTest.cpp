@@ -21,6 +21,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -325,6 +326,18 @@ TEST_F(WindowLoopTest, APressWakesTheLoopAtOnceAndTheStepCoversTheRest) {
     ASSERT_TRUE(next);
     EXPECT_NEAR(next->realDt, Refresh, 1e-6);
     EXPECT_EQ(next->skipped, 0u);
+}
+
+// A signal during a rest is no event: the loop still ends on the stop flag it was given, at the
+// backend's next look (SdlBackend wakes at least once a second for it).
+TEST_F(WindowLoopTest, AStopFlagEndsARest) {
+    h.StepSeconds(3);
+    std::atomic<bool> stop{false};
+    loop.StopWhen(&stop);
+    ASSERT_TRUE(loop.Next(h.GetEngine()));   // the first frame
+    window.Schedule(window.now + 30, [&stop] { stop = true; }, false);   // no input, only the flag
+    EXPECT_FALSE(loop.Next(h.GetEngine()));
+    EXPECT_NEAR(window.now, 130, 1) << "it rested until then";
 }
 
 // A machine that stalls while the game is busy does not jump the game ahead.

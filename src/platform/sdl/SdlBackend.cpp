@@ -385,7 +385,7 @@ double SdlBackend::Now() {
 
 void SdlBackend::WaitForEvent(double seconds) {
     // A rest without end still looks up once in a while: a signal (Ctrl+C) is no SDL event and
-    // would not end the wait.
+    // would not end the wait; the loop sees the stop it asked for within this.
     constexpr double LongestWait = 1.0;
     const int ms = std::max(1, static_cast<int>(std::ceil(std::min(seconds, LongestWait) * 1000)));
     if (state && state->sdlUp) SDL_WaitEventTimeout(nullptr, ms);

@@ -18,7 +18,7 @@ std::optional<WindowLoop::Step> WindowLoop::Next(Engine& engine) {
     const double planned = started ? WakeAt(engine, host.InBackground() ? BackgroundInterval : host.RefreshInterval()) : 0;
     while (true) {
         const FrameHost::Pumped pumped = host.Pump(engine);
-        if (pumped == FrameHost::Pumped::Quit) return std::nullopt;
+        if (pumped == FrameHost::Pumped::Quit || (stop && *stop)) return std::nullopt;
         const double now = host.Now();
         const double interval = host.InBackground() ? BackgroundInterval : host.RefreshInterval();
         const bool first = !started;   // the window's first frame is stepped and drawn at once

@@ -7,6 +7,7 @@
 // it shows something new, and never while the window is minimised or hidden; there the
 // cadence is ten steps a second.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -53,6 +54,9 @@ public:
 
     // Something outside the engine needs every frame (an input script, the bot): no rest.
     void KeepStepping(bool on) { keepStepping = on; }
+    // A flag set from outside the loop (a signal handler): Next returns nullopt once it is set,
+    // however long the rest.
+    void StopWhen(const std::atomic<bool>* flag) { stop = flag; }
 
     // Pumps events and sleeps until the next step is due; nullopt when the window was closed.
     std::optional<Step> Next(Engine& engine);
@@ -66,6 +70,7 @@ private:
     FrameHost& host;
     bool started = false;
     bool keepStepping = false;
+    const std::atomic<bool>* stop = nullptr;
     double lastStep = 0;   // when the last step began
     double due = 0;        // the next refresh after the last step
 };
