@@ -36,6 +36,10 @@ public:
     virtual bool IsShowing() const = 0;
     // Advances loads and playback and delivers the callbacks that are due.
     virtual void Update() = 0;
+    // Seconds of the game's clock until Update next has something to do; NeverDue when only a
+    // call can give it work. An SDK that cannot tell is updated every frame.
+    static constexpr double NeverDue = 1e300;
+    virtual double UpdateDueIn() const { return 0; }
 
     HandlerId AddRewardedHandler(RewardHandler handler);
     HandlerId AddClosedHandler(ClosedHandler handler);

@@ -76,6 +76,13 @@ void SimulatedAdSdk::Update() {
     }
 }
 
+// A video showing counts down on screen every frame; a load is done at its time.
+double SimulatedAdSdk::UpdateDueIn() const {
+    if (!due.empty() || state == State::Showing) return 0;
+    if (state == State::Loading) return std::max(0.0, loadDoneAt - Slack - clock());
+    return NeverDue;
+}
+
 float SimulatedAdSdk::RemainingSeconds() const {
     if (state != State::Showing) return 0;
     return std::max(0.0f, settings.videoSeconds - static_cast<float>(clock() - videoStartedAt));

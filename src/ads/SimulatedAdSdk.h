@@ -25,6 +25,7 @@ public:
     void Show() override;
     bool IsShowing() const override { return state == State::Showing; }
     void Update() override;
+    double UpdateDueIn() const override;
 
     // The player's close control: ends the video now. A video that has already played to the
     // end still pays out first.

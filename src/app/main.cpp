@@ -159,7 +159,10 @@ TimedHttp* StartHttpClient(bool timed) {
 int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* driver, Measured measured) {
     const bool windowed = backend && !o.headless;
     std::optional<WindowLoop> window;
-    if (windowed) window.emplace(*backend);
+    if (windowed) {
+        window.emplace(*backend);
+        window->StopWhen(&interrupted);
+    }
     uint64_t frames = 0;
     bool soundStarted = false;
     while (true) {
@@ -173,6 +176,9 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
         }
         WindowLoop::Step step{FixedStep, FixedStep};
         if (window) {
+            // A run that stops after so many frames or seconds steps them all; so does a
+            // driver that has input to give.
+            window->KeepStepping((driver && !driver->Finished()) || o.frames || o.seconds);
             const auto next = window->Next(engine);
             if (!next || interrupted) break;
             step = *next;
@@ -187,7 +193,7 @@ int RunLoop(Engine& engine, const Options& o, SdlBackend* backend, Driver* drive
             if (o.headless && driver->Finished()) break;
         }
         if (measured.frames) measured.frames->BeginFrame();
-        engine.Step(step.dt, step.realDt);
+        engine.Step(step.dt, step.realDt, step.skipped, step.skippedDt);
         if (measured.replayOut) measured.replayOut->Note();
         if (measured.frames) measured.frames->EndFrame(engine.SceneLoadCount(), measured.http->TakeSpentMs());
         ++frames;

@@ -43,6 +43,15 @@ protected:
     // by every active component in creation order.
     virtual void OnScreenResize(int width, int height) {}
 
+    // For a component whose Update has work of its own, not only in answer to input or to
+    // another component (a looping animation, a timer it polls): it sets `reportsDue` in its
+    // constructor and says here, while it is active, in how many seconds of game time its
+    // Update next has something to do (0: the next frame; NeverDue: not until something else
+    // happens). A window at rest sleeps until the soonest such time.
+    static constexpr double NeverDue = 1e300;
+    virtual double UpdateDueIn() const { return NeverDue; }
+    bool reportsDue = false;
+
 private:
     friend class Entity;
     friend class Engine;

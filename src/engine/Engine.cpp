@@ -39,10 +39,18 @@ bool Engine::Exists() { return current != nullptr; }
 
 // ---- frame -----------------------------------------------------------------------------
 
-void Engine::Step(float dt, float realDt) {
+void Engine::Step(float dt, float realDt) { Step(dt, realDt, 0, 0); }
+
+void Engine::Step(float dt, float realDt, uint32_t skipped, float skippedDt) {
+    // Skipped frames add to the clock one by one, as stepping them would have: a wait ends at
+    // the same time and in the same frame whether the frames before it ran or not.
+    const double timeBefore = clock.time;
+    for (uint32_t i = 0; i < skipped; ++i) clock.time += skippedDt * clock.timeScale;
+    clock.frameCount += skipped;
     clock.deltaTime = dt * clock.timeScale;
-    clock.unscaledDeltaTime = realDt;
     clock.time += clock.deltaTime;
+    clock.deltaTime = static_cast<float>(clock.time - timeBefore);
+    clock.unscaledDeltaTime = realDt;
     clock.realTime += realDt;
     ++clock.frameCount;
 
@@ -55,6 +63,30 @@ void Engine::Step(float dt, float realDt) {
     RunDelayedSounds();
     DestroyMarked();
     ApplySceneLoad();
+}
+
+double Engine::RealSecondsToNextDue() const {
+    if (!inputQueue.empty() || !pendingScene.empty() || !toDestroy.empty() || startsPending ||
+        notifiedWidth != screenWidth || notifiedHeight != screenHeight)
+        return 0;
+    const Scheduler::Due tasks = scheduler.NextDue();
+    if (tasks.nextFrame) return 0;
+    const TweenManager::Due tweening = tweens->NextDue();
+    if (tweening.nextFrame) return 0;
+    double gameAt = tasks.gameAt;
+    for (const DelayedSound& d : delayedSounds) gameAt = std::min(gameAt, d.at);
+    double gameIn = gameAt >= Scheduler::Due::Never ? NeverDue : std::max(0.0, gameAt - clock.time);
+    gameIn = std::min(gameIn, tweening.gameIn);
+    for (const Component* c : dueReporters) {
+        if (!c->enabledNow || !c->owner->hierarchyActive) continue;
+        gameIn = std::min(gameIn, std::max(0.0, c->UpdateDueIn()));
+        if (gameIn <= 0) return 0;
+    }
+    double realIn = tasks.realAt >= Scheduler::Due::Never ? NeverDue : std::max(0.0, tasks.realAt - clock.realTime);
+    realIn = std::min(realIn, tweening.realIn);
+    // Game time stands still at a time scale of 0: its waits are due only once it moves.
+    if (gameIn < NeverDue && clock.timeScale > 0) realIn = std::min(realIn, gameIn / clock.timeScale);
+    return realIn;
 }
 
 void Engine::ApplyInput() {
@@ -95,6 +127,7 @@ void Engine::NotifyScreenResize() {
 }
 
 void Engine::RunUpdates() {
+    startsPending = false;   // set again by whatever wakes during the updates
     const std::size_t count = components.size();   // components added now update next frame
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
@@ -171,6 +204,7 @@ Entity* Engine::FindActive(const std::string& name) const {
 void Engine::Register(Component* c) {
     c->registryIndex = components.size();
     components.push_back(c);
+    if (c->reportsDue) dueReporters.push_back(c);
     if (buildDepth > 0) pendingWake.push_back(c);
     else if (c->owner->hierarchyActive) Wake(c);
 }
@@ -183,6 +217,7 @@ void Engine::Wake(Component* c) {
     }
     if (!c->enabledNow && !c->destroyed && c->owner->hierarchyActive) {
         c->enabledNow = true;
+        if (!c->started) startsPending = true;
         c->OnEnable();
     }
 }
@@ -271,6 +306,7 @@ void Engine::DestroyTrees(const std::vector<Entity*>& tops) {
             if (c->awoken) c->OnDestroy();
             components[c->registryIndex] = nullptr;
             componentsDirty = true;
+            if (c->reportsDue) std::erase(dueReporters, c);
         }
         tweens->KillTarget(x);
         uiEvents->Forget(x);

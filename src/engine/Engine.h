@@ -33,6 +33,16 @@ public:
     // One frame of `dt` game seconds (times the time scale) and `realDt` real seconds.
     void Step(float dt, float realDt);
     void Step(float dt) { Step(dt, dt); }
+    // The same after `skipped` frames of `skippedDt` seconds each in which nothing was due
+    // (a window that slept through them): the clock and the frame count move as if they had
+    // been stepped, and this frame's deltaTime spans them all (`realDt` counts them too).
+    void Step(float dt, float realDt, uint32_t skipped, float skippedDt);
+
+    // Real seconds from the frame just stepped until the engine next has work: 0 when the
+    // next frame has (a tween plays, a task waits for a frame, input is queued, a scene
+    // loads), NeverDue when nothing will until an event comes.
+    static constexpr double NeverDue = 1e300;
+    double RealSecondsToNextDue() const;
 
     // Scenes: a builder creates the scene's entities; components wake after it returns.
     using SceneBuilder = std::function<void()>;
@@ -121,6 +131,8 @@ private:
     std::vector<std::unique_ptr<Entity>> roots;
     std::vector<Component*> components;   // creation order; nullptr once destroyed
     std::vector<Component*> pendingWake;
+    std::vector<Component*> dueReporters;   // components that set reportsDue, creation order
+    bool startsPending = false;             // a component woke and has yet to Start
     std::vector<Entity*> toDestroy;
     int buildDepth = 0;
     bool componentsDirty = false;

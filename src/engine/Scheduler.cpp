@@ -93,3 +93,17 @@ void Scheduler::ResumeDue(uint64_t frame, double gameTime, double realTime) {
 std::size_t Scheduler::Count() const {
     return static_cast<std::size_t>(std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.host; }));
 }
+
+Scheduler::Due Scheduler::NextDue() const {
+    Due due;
+    for (const Slot& s : slots) {
+        if (!s.host || s.cancelled) continue;
+        const Task::promise_type& p = s.task.Leaf().promise();
+        switch (p.wait) {
+        case Task::Wait::GameSeconds: due.gameAt = std::min(due.gameAt, p.waitStart + p.waitSeconds); break;
+        case Task::Wait::RealSeconds: due.realAt = std::min(due.realAt, p.waitStart + p.waitSeconds); break;
+        default: due.nextFrame = true; return due;
+        }
+    }
+    return due;
+}

@@ -17,6 +17,15 @@ public:
     void ResumeDue(uint64_t frame, double gameTime, double realTime);
     std::size_t Count() const;
 
+    // When the next task wakes, as seen from the frame just run: `nextFrame` when one waits for
+    // a frame (or a child), else the earliest game and real clock values a wait ends at.
+    struct Due {
+        bool nextFrame = false;
+        double gameAt = Never, realAt = Never;
+        static constexpr double Never = 1e300;
+    };
+    Due NextDue() const;
+
 private:
     struct Slot {
         Component* host = nullptr;

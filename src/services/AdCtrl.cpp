@@ -65,6 +65,11 @@ void AdCtrl::Update() {
     if (rewardBasedVideo && rewardBasedVideo == RewardedVideoSdk::Current()) rewardBasedVideo->Update();
 }
 
+double AdCtrl::UpdateDueIn() const {
+    if (!rewardBasedVideo || rewardBasedVideo != RewardedVideoSdk::Current()) return NeverDue;
+    return rewardBasedVideo->UpdateDueIn();
+}
+
 // The subscriptions last as long as this controller. Going with it keeps a rebuilt controller
 // from being called twice and the SDK from calling into a destroyed one. A simulated network
 // this controller made goes too, so the next run of the engine starts with a fresh one.

@@ -11,6 +11,8 @@ class AdCtrl : public Component {
 public:
     static AdCtrl* Instance;
 
+    AdCtrl() { reportsDue = true; }
+
     // The configured identifiers; the simulated network's own when settings name none.
     static std::string App_Id();
     static std::string Id_Reward();
@@ -49,6 +51,7 @@ protected:
     void Start() override;
     void Awake() override;
     void Update() override;
+    double UpdateDueIn() const override;
     void OnDestroy() override;
 
 private:

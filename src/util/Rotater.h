@@ -6,6 +6,9 @@ class Rotater : public Component {
 public:
     float speed = 0;   // degrees per second
 
+    Rotater() { reportsDue = true; }
+
 protected:
     void Update() override;
+    double UpdateDueIn() const override { return speed != 0 ? 0 : NeverDue; }
 };

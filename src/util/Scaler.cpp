@@ -24,3 +24,9 @@ void Scaler::Update() {
         MathUtil::Swap(fromScale, toScale);
     }
 }
+
+// A pulse held still by reduced motion needs no frames: the frame the switch or the system
+// setting changes in is an event's frame already, and sets it to its rest size.
+double Scaler::UpdateDueIn() const {
+    return enableAnimate && !Motion::IsReduced() ? 0 : NeverDue;
+}

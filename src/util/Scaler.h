@@ -14,9 +14,12 @@ public:
     // A stopped pulse keeps its scale and resumes where it stopped.
     void SetEnableAnimate(bool isEnable) { enableAnimate = isEnable; }
 
+    Scaler() { reportsDue = true; }
+
 protected:
     void Start() override;
     void Update() override;
+    double UpdateDueIn() const override;
 
 private:
     Vector3 restScale{1, 1, 1};   // where a pulse held still by reduced motion stays

@@ -22,6 +22,7 @@ for size in 64 128 256 512; do
   file "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $icon: $(file -b "$icon" 2>&1)"
 done
 file "$p/share/tessavoy/window-icon.png" | grep -q "PNG image data, 128 x 128, 8-bit/color RGBA" || fail "window icon: $(file -b "$p/share/tessavoy/window-icon.png" 2>&1)"
+[ "$(head -c 4 "$p/share/tessavoy/assets.pack" 2>/dev/null)" = "TVAP" ] || fail "asset pack missing from share/tessavoy"
 zcat "$p/share/man/man6/tessavoy.6.gz" | grep -q "^\.TH TESSAVOY 6 .*tessavoy $version" || fail "man page"
 
 # A prefix is not tied to where it was installed: move it.

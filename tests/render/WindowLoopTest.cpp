@@ -1,7 +1,8 @@
 // The windowed loop on a fake clock, drawing with the real (headless) backend: a board at rest
-// is drawn once and the loop sleeps between steps; tweens, frame tasks, the continue countdown
-// and the video's countdown keep their exact timing whether frames are drawn or skipped; input
-// wakes the loop at once; the background steps slowly and draws nothing.
+// is drawn once and the loop sleeps until an event, taking no steps; tweens, frame tasks, the
+// continue countdown and the video's countdown end at the same time and frame whether the loop
+// stepped every refresh or slept, and whether frames are drawn or skipped; a looping animation
+// keeps the loop stepping; input wakes the loop at once; the background draws nothing.
 #include "support/SceneHarness.h"
 #include "support/TestBoards.h"
 
@@ -15,12 +16,15 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/WindowLoop.h"
 #include "services/SimulatedAdOverlay.h"
+#include "util/Scaler.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +40,14 @@ SceneHarness::Options SmallScreen() {
     o.screenHeight = Height;
     return o;
 }
+
+struct Waiter : Component {
+    std::optional<double> resumedAt;
+    Task Wait(float seconds) {
+        co_await WaitSeconds{seconds};
+        resumedAt = Time::time();
+    }
+};
 
 // A window whose clock moves only when the loop waits, with input scheduled at given times.
 class FakeWindow : public FrameHost {
@@ -55,12 +67,19 @@ public:
     void WaitForEvent(double seconds) override {
         ++waits;
         EXPECT_GT(seconds, 0) << "a wait of nothing is a spin";
-        double until = now + std::max(seconds, 0.001);
+        if (seconds == Forever) ++forever;
+        double until = std::min(now + std::max(seconds, 0.001), horizon);
         for (const Scheduled& s : scheduled) until = std::min(until, std::max(now, s.at));
+        // A wait for an event that will never come within the run ends it, as closing would.
+        if (until <= now) stuck = true;
         now = until;
     }
     Pumped Pump(Engine&) override {
         ++pumps;
+        if (stuck) {
+            stuck = false;
+            return Pumped::Quit;
+        }
         bool urgent = false;
         for (auto it = scheduled.begin(); it != scheduled.end();) {
             if (it->at > now) { ++it; continue; }
@@ -81,7 +100,9 @@ public:
     double now = 100;   // any start will do
     bool background = false;
     bool drawEveryFrame = false;
-    int waits = 0, pumps = 0;
+    int waits = 0, pumps = 0, forever = 0;
+    double horizon = std::numeric_limits<double>::infinity();   // the fake clock stops here
+    bool stuck = false;
     std::vector<Scheduled> scheduled;
 };
 
@@ -109,10 +130,11 @@ protected:
         Run r;
         const uint64_t drawnBefore = backend.PresentCount();
         const double end = window.now + seconds;
+        window.horizon = end;
         while (window.now < end) {
             const auto step = loop.Next(h.GetEngine());
             if (!step) break;
-            h.GetEngine().Step(step->dt, step->realDt);
+            h.GetEngine().Step(step->dt, step->realDt, step->skipped, step->skippedDt);
             stepDts.push_back(step->dt);
             ++r.steps;
             loop.Draw(h.GetEngine());
@@ -136,33 +158,43 @@ protected:
 
 }  // namespace
 
-TEST_F(WindowLoopTest, ABoardAtRestIsDrawnOnceAndTheLoopSleepsBetweenSteps) {
+TEST_F(WindowLoopTest, ABoardAtRestIsDrawnOnceAndThenTheLoopSleepsUntilAnEvent) {
     h.StepSeconds(3);   // the blocks have fallen in
     const Run r = RunFor(5);
-    EXPECT_NEAR(r.steps, 300, 2) << "logic steps on time, 60 a second";
-    EXPECT_EQ(r.drawn, 1u) << "nothing on screen changes";
-    EXPECT_LE(window.waits, r.steps + 1) << "one sleep per step, no spinning";
-    EXPECT_LE(window.pumps, 2 * r.steps + 2);
-    for (float dt : stepDts) EXPECT_FLOAT_EQ(dt, static_cast<float>(Refresh));
+    EXPECT_EQ(r.steps, 1) << "the first frame, then nothing is due";
+    EXPECT_EQ(r.drawn, 1u);
+    EXPECT_EQ(window.forever, window.waits) << "every sleep is one for good";
+}
+
+// A pulsing control is an animation without end: the loop steps it every refresh.
+TEST_F(WindowLoopTest, ALoopingAnimationKeepsTheLoopSteppingEveryRefresh) {
+    h.StepSeconds(3);
+    Scaler* pulse;
+    {
+        Engine::BuildScope scope;
+        pulse = Entity::Create("Pulse")->AddComponent<Scaler>();
+        pulse->toScale = {1.2f, 1.2f, 1};
+    }
+    const Run r = RunFor(2);
+    EXPECT_NEAR(r.steps, 120, 2);
+    EXPECT_EQ(window.forever, 0);
+    pulse->SetEnableAnimate(false);
+    const Run stopped = RunFor(2);
+    EXPECT_LE(stopped.steps, 1) << "a stopped pulse asks for nothing";
 }
 
 // Each case runs the same way three times: stepped as the tests and headless runs step (fixed
 // frames, no drawing), through the loop skipping unchanged frames, and through the loop
-// drawing every frame. All three must reach the same moment in the same frame.
+// drawing every frame; the loop sleeps where nothing is due. All three must reach the same
+// moment in the same frame.
 namespace {
-struct Waiter : Component {
-    std::optional<double> resumedAt;
-    Task Wait(float seconds) {
-        co_await WaitSeconds{seconds};
-        resumedAt = Time::time();
-    }
-};
 
 struct TimingCase {
     const char* what;
     std::function<void(SceneHarness&)> begin;   // after the board is up, with fixed frames
     std::function<bool(SceneHarness&)> done;
     bool still = true;   // the screen holds still for a while on the way (the video never does)
+    bool rests = true;   // nothing is due for a while (the countdowns' rings move every frame)
 };
 
 std::vector<TimingCase> TimingCases() {
@@ -193,7 +225,7 @@ std::vector<TimingCase> TimingCases() {
              h.SetBoard(TestBoards::LastMoveWithContinue());
              h.Chain({{4, 0}, {4, 1}});
          },
-         [](SceneHarness& h) { return h.IsActive("MenuGameOver"); }},
+         [](SceneHarness& h) { return h.IsActive("MenuGameOver"); }, true, false},
         {"the video's countdown",
          [](SceneHarness& h) {
              h.SetBoard(TestBoards::LastMoveWithContinue());
@@ -202,7 +234,7 @@ std::vector<TimingCase> TimingCases() {
              ASSERT_TRUE(h.Click("WatchVideoButton"));
              ASSERT_TRUE(h.IsActive(SimulatedAdOverlay::RootName));
          },
-         [](SceneHarness& h) { return h.Board().DidUseContinue(); }, false},
+         [](SceneHarness& h) { return h.Board().DidUseContinue(); }, false, false},
     };
 }
 }  // namespace
@@ -215,12 +247,15 @@ TEST_P(WindowLoopTiming, KeepsItsExactTimingAcrossSkippedDraws) {
     constexpr double Limit = 20;
 
     std::optional<uint64_t> fixedFrame;
+    uint64_t fixedSteps = 0;
     std::optional<double> fixedTime;
     {
         SceneHarness h(SmallScreen());
         c.begin(h);
         ASSERT_FALSE(HasFatalFailure());
+        const uint64_t before = Time::frameCount();
         ASSERT_TRUE(h.StepUntil([&] { return c.done(h); }, static_cast<float>(Limit)));
+        fixedSteps = Time::frameCount() - before;
         fixedFrame = Time::frameCount();
         fixedTime = Time::time();
     }
@@ -237,19 +272,26 @@ TEST_P(WindowLoopTiming, KeepsItsExactTimingAcrossSkippedDraws) {
         FakeWindow window(backend);
         window.drawEveryFrame = drawEveryFrame;
         WindowLoop loop(window);
+        window.horizon = window.now + Limit;
         c.begin(h);
         ASSERT_FALSE(HasFatalFailure());
+        const uint64_t before = Time::frameCount();
+        uint64_t steps = 0;
         bool reached = false;
         for (int i = 0; i < static_cast<int>(Limit * 60) && !reached; ++i) {
             const auto step = loop.Next(h.GetEngine());
             ASSERT_TRUE(step);
-            h.GetEngine().Step(step->dt, step->realDt);
+            ++steps;
+            h.GetEngine().Step(step->dt, step->realDt, step->skipped, step->skippedDt);
             loop.Draw(h.GetEngine());
             reached = c.done(h);
         }
         ASSERT_TRUE(reached);
         EXPECT_EQ(Time::frameCount(), *fixedFrame);
         EXPECT_DOUBLE_EQ(Time::time(), *fixedTime);
+        EXPECT_EQ(Time::frameCount() - before, fixedSteps);
+        if (c.rests) EXPECT_LT(steps, fixedSteps / 2) << "the loop slept where nothing was due";
+        else EXPECT_LE(steps, fixedSteps);
         drawn.push_back(backend.PresentCount());
     }
     if (c.still) EXPECT_LT(drawn[0], drawn[1]) << "the skipping run did skip frames";
@@ -258,42 +300,102 @@ TEST_P(WindowLoopTiming, KeepsItsExactTimingAcrossSkippedDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowLoopTiming, ::testing::Range(0, 4));
 
-TEST_F(WindowLoopTest, APressWakesTheLoopAndIsSeenInTheStepItWakes) {
+// After a rest the game's clock has followed real time exactly, and the refreshes slept
+// through count as frames, as if each had been stepped.
+TEST_F(WindowLoopTest, APressWakesTheLoopAtOnceAndTheStepCoversTheRest) {
+    h.StepSeconds(3);
     RunFor(1);
-    // The press comes 5 ms after a step, long before the next one is due.
-    const double stepAt = window.now;
+    window.horizon = std::numeric_limits<double>::infinity();
+    const double restFrom = Time::time();
+    const uint64_t restFrame = Time::frameCount();
+    const double pressAt = window.now + 0.505;   // 1.505 s after the one step of the run
     const Vector2 cell = h.CellScreenPoint(0, 0);
-    window.Schedule(stepAt + 0.005, [cell] { Input::QueuePress(cell); });
+    window.Schedule(pressAt, [cell] { Input::QueuePress(cell); });
     const auto step = loop.Next(h.GetEngine());
     ASSERT_TRUE(step);
-    EXPECT_NEAR(window.now - stepAt, 0.005, 1e-9) << "woken by the press, not by the timer";
-    EXPECT_NEAR(step->realDt, 0.005, 1e-6);
-    h.GetEngine().Step(step->dt, step->realDt);
+    EXPECT_DOUBLE_EQ(window.now, pressAt) << "woken by the press, not by a timer";
+    EXPECT_EQ(step->skipped, 90u) << "the refreshes slept through";
+    EXPECT_NEAR(step->dt, 0.005, 1e-6) << "the frame's own part";
+    h.GetEngine().Step(step->dt, step->realDt, step->skipped, step->skippedDt);
     EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "the step the press woke sees it";
-    // The cadence starts again from the press.
+    EXPECT_NEAR(Time::time() - restFrom, 1.505, 1e-5);
+    EXPECT_NEAR(Time::deltaTime(), 1.505, 1e-5) << "an Update counting time sees the whole rest";
+    EXPECT_EQ(Time::frameCount() - restFrame, 91u);
+    // The cadence starts again from the press; a pressed cell is no rest.
     const auto next = loop.Next(h.GetEngine());
     ASSERT_TRUE(next);
     EXPECT_NEAR(next->realDt, Refresh, 1e-6);
+    EXPECT_EQ(next->skipped, 0u);
 }
 
-TEST_F(WindowLoopTest, PointerMovesAloneWaitForTheNextStep) {
-    RunFor(1);
-    const double stepAt = window.now;
-    window.Schedule(stepAt + 0.005, [] { Input::QueueMove({10, 10}); }, false);
+// A signal during a rest is no event: the loop still ends on the stop flag it was given, at the
+// backend's next look (SdlBackend wakes at least once a second for it).
+TEST_F(WindowLoopTest, AStopFlagEndsARest) {
+    h.StepSeconds(3);
+    std::atomic<bool> stop{false};
+    loop.StopWhen(&stop);
+    ASSERT_TRUE(loop.Next(h.GetEngine()));   // the first frame
+    window.Schedule(window.now + 30, [&stop] { stop = true; }, false);   // no input, only the flag
+    EXPECT_FALSE(loop.Next(h.GetEngine()));
+    EXPECT_NEAR(window.now, 130, 1) << "it rested until then";
+}
+
+// A machine that stalls while the game is busy does not jump the game ahead.
+TEST_F(WindowLoopTest, AStallWhileBusyIsClampedNotCaughtUp) {
+    window.drawEveryFrame = true;
+    const Vector2 cell = h.CellScreenPoint(0, 0);
+    Input::QueuePress(cell);   // queued input: the next refresh is due
+    loop.Next(h.GetEngine());
+    Input::QueuePress(cell);
+    window.now += 0.75;
     const auto step = loop.Next(h.GetEngine());
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->skipped, 0u);
+    EXPECT_FLOAT_EQ(step->dt, WindowLoop::LongestStep);
+}
+
+// A move wakes a resting loop; while the game is busy, moves alone wait for the next refresh.
+TEST_F(WindowLoopTest, PointerMovesWakeARestButWaitForTheRefreshWhenBusy) {
+    h.StepSeconds(3);
+    RunFor(1);
+    window.horizon = std::numeric_limits<double>::infinity();
+    const double restEnd = window.now;
+    window.Schedule(restEnd + 0.3, [] { Input::QueueMove({10, 10}); }, false);
+    auto step = loop.Next(h.GetEngine());
+    ASSERT_TRUE(step);
+    EXPECT_NEAR(window.now - restEnd, 0.3, 1e-9);
+    h.GetEngine().Step(step->dt, step->realDt, step->skipped, step->skippedDt);
+    Input::QueuePress(h.CellScreenPoint(0, 0));
+    step = loop.Next(h.GetEngine());
+    ASSERT_TRUE(step);
+    h.GetEngine().Step(step->dt, step->realDt, step->skipped, step->skippedDt);
+    const double stepAt = window.now;
+    window.Schedule(stepAt + 0.005, [] { Input::QueueMove({12, 12}); }, false);
+    step = loop.Next(h.GetEngine());
     ASSERT_TRUE(step);
     EXPECT_NEAR(window.now - stepAt, Refresh, 1e-6);
 }
 
-TEST_F(WindowLoopTest, InTheBackgroundTheGameStepsTenTimesASecondAndDrawsNothing) {
+TEST_F(WindowLoopTest, InTheBackgroundTheGameRestsStepsWhatIsDueAndDrawsNothing) {
+    h.StepSeconds(3);
     RunFor(0.5);
     window.background = true;
     h.SetBoard(TestBoards::Playable());   // a change on screen that nobody sees yet
+    Waiter* w;
+    {
+        Engine::BuildScope scope;
+        w = Entity::Create("Waiter")->AddComponent<Waiter>();
+    }
+    const double from = Time::time();
+    w->StartCoroutine(w->Wait(1.0f));
     const Run hidden = RunFor(3);
-    EXPECT_NEAR(hidden.steps, 30, 1);
+    EXPECT_LE(hidden.steps, 2) << "one for the wait, perhaps one for the cadence to settle";
     EXPECT_EQ(hidden.drawn, 0u);
-    EXPECT_FLOAT_EQ(stepDts.back(), static_cast<float>(WindowLoop::BackgroundInterval));
+    ASSERT_TRUE(w->resumedAt);
+    EXPECT_GE(*w->resumedAt - from, 1.0 - 1e-6);
+    EXPECT_LT(*w->resumedAt - from, 1.0 + WindowLoop::BackgroundInterval + 1e-6);
     window.background = false;
+    window.Schedule(window.now, [] {});   // the window shown again: an event
     const Run back = RunFor(0.5);
     EXPECT_EQ(back.drawn, 1u) << "the changed board is drawn on coming back";
 }

@@ -1,5 +1,5 @@
-// A board at rest costs the page next to nothing: the game steps on every animation frame but
-// leaves the canvas alone while nothing changes, and a hidden tab runs no frames at all.
+// A board at rest costs the page next to nothing: with nothing due the game takes no frames at
+// all (no animation frames, no timer) until input comes, and a hidden tab runs none either.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer } from './support/server.mjs';
@@ -24,11 +24,12 @@ test('a settled board at rest', async (t) => {
   const { page, problems } = await phonePage(browser, 390, 844);
   await settledBoard(page, `${server.url}?seed=1`);
 
-  await t.test('steps on every frame and draws none', async () => {
+  await t.test('takes no frames and draws none', async () => {
     await page.evaluate(() => window.tessavoy.frames(true));
-    // A second's worth of frames, however long a loaded machine takes to run them.
-    await page.waitForFunction(() => window.tessavoy.frames(false).frames >= 60, null, { timeout: 15000 });
+    // Absence can only be watched for a while: a second in which a stepping page takes 60 frames.
+    await page.waitForTimeout(1000);
     const s = await page.evaluate(() => window.tessavoy.frames(false));
+    assert.equal(s.frames, 0, `frames ran: ${JSON.stringify(s)}`);
     assert.equal(s.drawn, 0, `nothing on screen changed: ${JSON.stringify(s)}`);
   });
 

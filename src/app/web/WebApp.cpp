@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <fstream>
 #include <optional>
 
@@ -35,8 +36,7 @@ constexpr float LongestStep = 0.1f;   // a stalled tab does not jump the game ah
 // Android counts a CSS pixel of a phone's page as one density-independent pixel: 160 dpi.
 constexpr float DpiPerPixelRatio = 160;
 constexpr const char* SettingsFile = "/settings.json";
-constexpr int StillFramesBeforeTimer = 30;   // half a second without change
-constexpr int RestTimerMs = 1000 / 60;
+constexpr double Forever = 1e300;
 
 // A whole-string number, or nothing.
 std::optional<double> ParseNumber(const std::string& text) {
@@ -168,16 +168,23 @@ void WebApp::Frame() {
     const double interval = start - lastFrameMs;
     lastFrameMs = start;
     const float realDt = static_cast<float>(interval / 1000);
-    engine->Step(std::min(realDt, LongestStep), realDt);
+    // After a rest the whole of it is game time, as the frames it left out would have been; a
+    // stall (a hidden tab, a slow machine) steps no more than LongestStep past what was planned.
+    const double plannedMs = stalled ? 0 : restPlannedMs;
+    const bool afterRest = restPlannedMs > 0 || stalled;   // its gap was no late frame
+    const float longest = plannedMs >= Forever ? realDt : static_cast<float>(plannedMs / 1000) + LongestStep;
+    restPlannedMs = 0;
+    stalled = false;
+    engine->Step(std::min(realDt, longest), realDt);
     const double stepped = emscripten_get_now();
     const bool drew = Draw();
     const double end = emscripten_get_now();
 
     FrameStats& s = stats;
-    if (s.frames > 0) s.maxInterval = std::max(s.maxInterval, interval);
+    if (s.frames > 0 && !afterRest) s.maxInterval = std::max(s.maxInterval, interval);
     ++s.frames;
     if (drew) ++s.drawn;
-    Pace(drew);
+    Pace();
     s.maxStep = std::max(s.maxStep, stepped - start);
     s.maxDraw = std::max(s.maxDraw, end - stepped);
     s.maxWork = std::max(s.maxWork, end - start);
@@ -194,22 +201,35 @@ bool WebApp::Draw() {
     return true;
 }
 
-void WebApp::Pace(bool drew) {
-    if (drew) {
-        stillFrames = 0;
-        Wake();
+// Rests when the engine has nothing for the next frame: the main loop pauses, and one timer,
+// if anything is due at all, wakes it when it is.
+void WebApp::Pace() {
+    const double dueIn = engine->RealSecondsToNextDue();
+    if (dueIn <= 0 || hidden) return;
+    resting = true;
+    emscripten_pause_main_loop();
+    if (dueIn >= Engine::NeverDue) {
+        restPlannedMs = Forever;
         return;
     }
-    if (onTimer || ++stillFrames < StillFramesBeforeTimer) return;
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, RestTimerMs);
-    onTimer = true;
+    restPlannedMs = dueIn * 1000;
+    restTimer = emscripten_set_timeout(&WebApp::WakeFromTimer, restPlannedMs, this);
+}
+
+void WebApp::WakeFromTimer(void* app) {
+    auto* self = static_cast<WebApp*>(app);
+    self->restTimer = 0;
+    self->Wake();
 }
 
 void WebApp::Wake() {
-    if (!onTimer) return;
-    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-    onTimer = false;
-    stillFrames = 0;
+    if (restTimer) {
+        emscripten_clear_timeout(restTimer);
+        restTimer = 0;
+    }
+    if (!resting || hidden) return;
+    resting = false;
+    emscripten_resume_main_loop();
 }
 
 void WebApp::Resized() {
@@ -220,6 +240,7 @@ void WebApp::Resized() {
     // Resizing the canvas cleared it: draw at once rather than show a blank frame.
     canvas.RequestRedraw();
     canvas.Render(*engine);
+    Wake();   // the scene hears of the new size in the next frame
 }
 
 void WebApp::SetHidden(bool nowHidden) {
@@ -230,10 +251,13 @@ void WebApp::SetHidden(bool nowHidden) {
     // A hidden tab runs no frames, whatever the browser's own throttling does; the first frame
     // back steps at most LongestStep, as after any stall, and draws the canvas in full.
     if (hidden) {
+        if (restTimer) emscripten_clear_timeout(restTimer);
+        restTimer = 0;
+        resting = false;
         emscripten_pause_main_loop();
     } else {
         canvas.RequestRedraw();
-        Wake();
+        stalled = true;
         emscripten_resume_main_loop();
     }
 }
@@ -262,4 +286,5 @@ void WebApp::Key(int key) {
 void WebApp::FontsArrived() {
     WebCanvas::MakeDigitSprites();
     canvas.RequestRedraw();   // texts are drawn with the page's font too
+    Wake();
 }

@@ -1,9 +1,10 @@
 // The game in the page: the same set-up as the desktop app (settings, seed, preference store,
-// engine, scenes "Boot" then "Battle") and a frame on every animation frame of the browser.
-// A frame whose draw list is the one on the canvas leaves the canvas alone; a hidden tab runs
-// no frames at all. A screen at rest steps on a 60 Hz timer instead of animation frames: the
-// browser's frame machinery costs the page more than the step does. A change on screen, or
-// any input, goes back to animation frames at once.
+// engine, scenes "Boot" then "Battle") and a frame on every animation frame of the browser
+// while the engine has work. A frame whose draw list is the one on the canvas leaves the canvas
+// alone. When nothing is due the page rests: no animation frames, one timer for the moment the
+// engine next has work (a wait ending, a video loaded), none at all when nothing is due; any
+// input wakes it at once. The frame after a rest covers it: game time follows real time. A
+// hidden tab runs no frames at all.
 #pragma once
 #include "platform/web/WebCanvas.h"
 #include "os/web/WebLog.h"
@@ -49,8 +50,9 @@ private:
     void LoadSettings();
     void WatchLinkedReplay();
     bool Draw();
-    void Pace(bool drew);
+    void Pace();
     void Wake();
+    static void WakeFromTimer(void* app);
 
     WebLog log;
     std::unique_ptr<Engine> engine;
@@ -60,6 +62,8 @@ private:
     double lastFrameMs = 0;
     bool hidden = false;
     bool drawnFirst = false, drawnBoard = false;
-    int stillFrames = 0;        // frames in a row that drew nothing
-    bool onTimer = false;       // stepping on a timer rather than on animation frames
+    bool resting = false;       // the main loop paused until the engine has work
+    long restTimer = 0;         // the timer that ends the rest, 0 when none
+    double restPlannedMs = 0;   // how long the rest was meant to last (infinite: until input)
+    bool stalled = false;       // the tab was hidden: the next frame steps no more than a stall
 };

@@ -138,6 +138,11 @@ bool Tween::PlayTo(double time) {
     return atEnd;
 }
 
+double Tween::DelayLeft() const {
+    if (started) return 0;
+    return std::max(0.0, double(delay) - elapsed - kTolerance);
+}
+
 bool Tween::Advance(float dt) {
     if (killed) return true;
     elapsed += dt;

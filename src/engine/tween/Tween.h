@@ -57,6 +57,8 @@ protected:
     virtual bool ReferencesTarget(const Entity* e) const;
     // Advances by dt; returns true when finished (completed or killed).
     bool Advance(float dt);
+    // Seconds of its delay still to wait before it first moves; 0 once it plays.
+    double DelayLeft() const;
     void Complete();
     // Places the tween at `time` since it began, delay included, crossing loop ends on the
     // way; returns true when that is at or past its last loop's end.

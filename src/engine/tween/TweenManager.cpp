@@ -95,6 +95,24 @@ void TweenManager::KillAll() {
     SweepIfIdle();
 }
 
+TweenManager::Due TweenManager::NextDue() const {
+    // One made this frame starts counting its delay in the next, as if it had been there.
+    Due due;
+    for (const std::vector<Tween*>* list : {&active, &added}) {
+        for (const Tween* t : *list) {
+            if (!t || t->killed) continue;
+            const double wait = t->DelayLeft();
+            if (wait <= 0) {
+                due.nextFrame = true;
+                return due;
+            }
+            double& in = t->realTime ? due.realIn : due.gameIn;
+            in = std::min(in, wait);
+        }
+    }
+    return due;
+}
+
 std::size_t TweenManager::ActiveCount() const {
     auto alive = [](const Tween* t) { return t && !t->killed; };
     return static_cast<std::size_t>(std::count_if(active.begin(), active.end(), alive) +

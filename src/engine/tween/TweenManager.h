@@ -28,6 +28,15 @@ public:
     int Kill(const Entity* target, bool complete);
     void KillAll();
     std::size_t ActiveCount() const;
+    // When a tween next moves, from the frame just run: `nextFrame` when one plays (or was just
+    // made), else the seconds until the first waiting out its delay starts, on the game's clock
+    // and on the real one.
+    struct Due {
+        bool nextFrame = false;
+        double gameIn = Never, realIn = Never;
+        static constexpr double Never = 1e300;
+    };
+    Due NextDue() const;
     // Tween objects made so far, running or free: this stops growing once play is warm.
     std::size_t CreatedCount() const { return storage.size(); }
 

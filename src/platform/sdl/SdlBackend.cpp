@@ -1,5 +1,4 @@
 #include "platform/sdl/SdlBackend.h"
-#include "assets/art/ProceduralArt.h"
 #include "assets/sound/SoundSynth.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -8,6 +7,7 @@
 #include "store/AtomicFile.h"
 #include "os/Log.h"
 #include "os/OpenUrl.h"
+#include "platform/sdl/SdlAssets.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlControls.h"
 #include "platform/sdl/DesktopMotion.h"
@@ -34,8 +34,7 @@ struct SdlBackend::State {
     SdlFonts fonts;
     std::unique_ptr<SdlDrawer> drawer;
     std::unique_ptr<SdlAudio> audio;
-    std::vector<SoundClip> clips;   // made during Init, handed to the mixer by FinishStartUp
-    Bitmap icon;                    // likewise, for the window
+    std::vector<SoundClip> clips;   // read or made during Init, handed to the mixer by FinishStartUp
     bool startUpFinished = false;
     RenderList list;
     ShownFrame shown;          // what the window shows now
@@ -86,25 +85,30 @@ bool SdlBackend::Init(const SdlOptions& options) {
     if (!StartSdl(options, error)) return Fail(error);
     if (options.sdlStarted) options.sdlStarted();
 
-    // The pictures and the digit glyphs are pure computation: a second thread makes them while
-    // SDL opens the window and sets up the renderer, which is most of the start-up. The
-    // same thread then makes what waits for the first frame (FinishStartUp): the sounds and the
-    // window's icon (the PNG the build drew; drawn from the sprites only when that is missing).
-    // Nothing adds to the sprites or the fonts once they are made, and nothing else touches them
-    // before.
-    std::promise<void> spritesMade;
-    std::future<void> spritesReady = spritesMade.get_future();
-    state->maker = std::jthread([&fonts = state->fonts, &clips = state->clips, &icon = state->icon,
-                                 made = std::move(spritesMade), windowed = !options.headless]() mutable {
-        ProceduralArt::RegisterAll();
-        fonts.MakeDigitSprites();
-        made.set_value();
-        if (!windowed) return;
-        clips = SoundSynth::MakeAll();
-        icon = SdlWindowManners::MakeIcon();
-    });
+    // A window reads the assets a start made before (no thread for what is on disk). Else
+    // the pictures and the digit glyphs, pure computation, are made on a second thread while
+    // SDL opens the window and sets up the renderer, which is most of the start-up. The same
+    // thread then makes what waits for the first frame (FinishStartUp): the sounds, and packs
+    // it all into the cache for the next start. Nothing adds to the sprites or the fonts once
+    // they are made, and nothing else touches them before. Headless runs (tests, the bot)
+    // always make their own and leave the cache alone.
+    const std::filesystem::path cached = options.headless ? std::filesystem::path() : SdlAssets::CachedPack();
+    const std::filesystem::path installed = options.headless ? std::filesystem::path() : SdlAssets::InstalledPack();
+    std::future<void> spritesReady;
+    if (options.headless || !SdlAssets::Read(installed, cached, state->clips)) {
+        std::promise<void> spritesMade;
+        spritesReady = spritesMade.get_future();
+        state->maker = std::jthread([&fonts = state->fonts, &clips = state->clips, made = std::move(spritesMade),
+                                     cached, windowed = !options.headless]() mutable {
+            SdlAssets::MakeSprites(fonts);
+            made.set_value();
+            if (!windowed) return;
+            clips = SoundSynth::MakeAll();
+            SdlAssets::Write(cached, clips);
+        });
+    }
     const bool displayUp = OpenDisplay(options, error);
-    spritesReady.wait();
+    if (spritesReady.valid()) spritesReady.wait();
     if (!displayUp) return Fail(error);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
@@ -118,8 +122,7 @@ void SdlBackend::FinishStartUp() {
     if (!state || state->headless || state->startUpFinished) return;
     state->startUpFinished = true;
     if (state->maker.joinable()) state->maker.join();
-    if (state->window) SdlWindowManners::SetIcon(state->window, state->icon);
-    state->icon = {};
+    if (state->window) SdlWindowManners::SetIcon(state->window, SdlWindowManners::MakeIcon());
     state->audio = SdlAudio::Open(std::move(state->clips));
     state->clips = {};
     // Game controllers wait for the first frame too: their subsystem looks at every input
@@ -406,7 +409,10 @@ double SdlBackend::Now() {
 }
 
 void SdlBackend::WaitForEvent(double seconds) {
-    const int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+    // A rest without end still looks up once in a while: a signal (Ctrl+C) is no SDL event and
+    // would not end the wait; the loop sees the stop it asked for within this.
+    constexpr double LongestWait = 1.0;
+    const int ms = std::max(1, static_cast<int>(std::ceil(std::min(seconds, LongestWait) * 1000)));
     if (state && state->sdlUp) SDL_WaitEventTimeout(nullptr, ms);
     else SDL_Delay(static_cast<Uint32>(ms));
 }
