@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "support/TestBoards.h"
 #include "support/doubles/FaultyVfs.h"
+#include "support/doubles/ForwardingPrefs.h"
 
 #include "engine/Component.h"
 #include "engine/Entity.h"
@@ -77,18 +78,10 @@ struct GameRun {
 
 // Passes everything on to the real store and reads the whole file after every write that
 // reaches it (an outermost batch, a lone set): the states a game without faults goes through.
-class RecordingPrefs : public PrefsStore {
+class RecordingPrefs : public ForwardingPrefs {
 public:
     RecordingPrefs(std::unique_ptr<PrefsStore> inner, fs::path file, std::vector<Snapshot>& states)
-        : inner(std::move(inner)), file(std::move(file)), states(states) {}
-    int GetInt(std::string_view key, int defaultValue) override { return inner->GetInt(key, defaultValue); }
-    std::string GetString(std::string_view key, std::string_view defaultValue) override {
-        return inner->GetString(key, defaultValue);
-    }
-    using PrefsStore::GetString;
-    bool HasKey(std::string_view key) override { return inner->HasKey(key); }
-    PrefsRead ReadInt(std::string_view key, int& out) override { return inner->ReadInt(key, out); }
-    PrefsRead ReadString(std::string_view key, std::string& out) override { return inner->ReadString(key, out); }
+        : ForwardingPrefs(std::move(inner)), file(std::move(file)), states(states) {}
     void SetInt(std::string_view key, int value) override {
         inner->SetInt(key, value);
         Record();
@@ -106,7 +99,6 @@ public:
         if (depth > 0) --depth;
         Record();
     }
-    void AbandonBatch() override { inner->AbandonBatch(); }
 
 private:
     void Record() {
@@ -114,7 +106,6 @@ private:
         Snapshot now = ReadFile(file);
         if (states.empty() || states.back() != now) states.push_back(std::move(now));
     }
-    std::unique_ptr<PrefsStore> inner;
     fs::path file;
     std::vector<Snapshot>& states;
     int depth = 0;
