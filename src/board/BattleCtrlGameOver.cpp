@@ -84,20 +84,28 @@ void BattleCtrl::OnDeathAnimDone() {
     menus->menuContinue->Show();
 }
 
+// The game ends here and only here, all at once: the saved game goes, and the game is counted
+// (statistics, record, play time, the numbered score report) in the same batch. Until now the
+// board stayed saved, so a player who left at the continue offer finds it again.
 void BattleCtrl::GameOver() {
     if (isGameEnded) return;
     isGameEnded = true;
+    isContinueOffered = false;
     curGameState = GameSate::GameOver;
     const int64_t score = GetScoreVal();
     {
         auto batch = Prefs::Batch();
+        curGameData.reset();
+        ClearGameData();
         Statistics::RecordGameEnd(score);
+        Setting::RaiseRecord(score);
         StorePlayTime();
+        if (!isWatching) FirebaseUtil::QueueScore(score, didUseContinue);   // a watched game is no new score
     }
     if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
     Log::Info(std::string(isWatching ? "Watched game over" : "Game over") + ": score " + std::to_string(score) +
               ", isPlayWithContinue " + (didUseContinue ? "true" : "false"));
-    if (!isWatching) FirebaseUtil::Log_Score(score, didUseContinue);   // a watched game is no new score
+    if (!isWatching) FirebaseUtil::SendQueued();
 }
 
 void BattleCtrl::Continue() {

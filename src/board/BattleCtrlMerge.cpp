@@ -125,11 +125,10 @@ void BattleCtrl::FillToEmpty() {
     }
     StorePlayTime();
     if (IsGameOver()) {
-        // No board of a game that is over is kept: a kill during the death animation or the
-        // continue offer starts a new game, with the coins of this last move.
+        // The last board is kept with the move: a kill during the death animation or the
+        // continue offer brings back this board and its offer. Only GameOver empties it.
         curGameState = GameSate::GameOver;
-        SaveGameData();
-        EndMoveBatch();
+        KeepSettledBoard();
         GetSequenceDeathAnim()->OnComplete([this] { OnDeathAnimDone(); });
         return;
     }

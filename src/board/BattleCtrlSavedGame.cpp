@@ -1,7 +1,7 @@
 // The unfinished game: rebuilt after every settled move or item and written to the store at
 // once, in one batch with everything else the move changed, so any end of the process keeps
-// the last settled board; written again when the app goes to the background, emptied only by
-// game over and restart, and restored at start only when the stored record passes every check.
+// the last settled board (the last one of a game too, until the game-over menu opens); written
+// again when the app goes to the background, emptied only by game over and restart, and restored at start only when the stored record passes every check.
 #include "board/BattleCtrl.h"
 
 #include "board/GameSeed.h"
@@ -72,8 +72,8 @@ void BattleCtrl::UpdateCurGameData() {
 }
 
 void BattleCtrl::SaveGameData() {
-    // A game in its death animation, continue offer or game-over menu is never kept.
-    if (curGameState == GameSate::GameOver) {
+    // A game that has ended is never kept; one in its death animation or continue offer is.
+    if (isGameEnded) {
         curGameData.reset();
         ClearGameData();
         return;

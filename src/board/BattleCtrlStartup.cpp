@@ -1,9 +1,11 @@
-// The start of a game: the preview block, the saved or a new board, the layout of the level
-// bar and the preview block, the play count, a video preload and the first-play tutorial.
+// The start of a game: the preview block, the saved or a new board (a saved board with no move
+// goes on to its end), the layout of the level bar and the preview block, the play count, a
+// video preload and the first-play tutorial.
 #include "board/BattleCtrl.h"
 
 #include "engine/Entity.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "board/GameSeed.h"
@@ -36,9 +38,21 @@ void BattleCtrl::Start() {
     replay.actions.reserve(ReplayReserve);
     replay.cells.reserve(3 * ReplayReserve);
     GenPreviewBlock();
-    if (pendingWatch) StartWatch();
-    else if (CanRestoreSavedGameData()) RestoreSavedGameData();
-    else GenBoard();
+    if (pendingWatch) {
+        StartWatch();
+    } else if (CanRestoreSavedGameData()) {
+        RestoreSavedGameData();
+        // A game left at its end (the death animation or the continue offer) ends again, as
+        // it would have: the offer comes back unless the continue was used.
+        if (IsGameOver()) {
+            curGameState = GameSate::GameOver;
+            tw::DelayedCall(BlockCtrl::AppearAnimZoomOutDuration, [this] {
+                GetSequenceDeathAnim()->OnComplete([this] { OnDeathAnimDone(); });
+            }, &entity());
+        }
+    } else {
+        GenBoard();
+    }
     AdjustLayoutByScreenSize();
     Setting::IncreasePlayCount();
     if (AdCtrl* ads = AdCtrl::Instance; ads && !ads->IsRewardedVideoAvaiable()) ads->LoadRewarded();

@@ -55,14 +55,23 @@ void MenuBattleCtrl::UpdateInfo() {
     UpdateStoreNotice();
 }
 
-// The store can lose its file while the game runs, so this follows every score change.
+// A write can fail or succeed again in any frame (a full disk, space freed), and the notice
+// must say so at once, over whatever menu is up: it is checked every frame, and translated
+// only when it changes.
 void MenuBattleCtrl::UpdateStoreNotice() {
     if (!storeNoticeTxt) return;
     const std::string& trouble = Prefs::Store().Trouble();
-    std::string shown = trouble.empty() ? std::string() : Tr(trouble);
-    if (storeNoticeTxt->text != shown) storeNoticeTxt->text = std::move(shown);
-    storeNoticeTxt->entity().SetActive(!trouble.empty());
+    if (trouble != shownTrouble) {
+        shownTrouble = trouble;
+        storeNoticeTxt->text = trouble.empty() ? std::string() : Tr(trouble);
+    }
+    Entity& text = storeNoticeTxt->entity();
+    if (text.activeSelf() != !trouble.empty()) text.SetActive(!trouble.empty());
+    if (Entity* panel = text.parent(); panel && panel->activeSelf() != !trouble.empty() && panel != &entity())
+        panel->SetActive(!trouble.empty());
 }
+
+void MenuBattleCtrl::Update() { UpdateStoreNotice(); }
 
 void MenuBattleCtrl::UpdateCoinInfo() { SetText(coinTxt, std::to_string(Setting::GetCoin())); }
 
@@ -77,7 +86,7 @@ void MenuBattleCtrl::AddPoint(int point) {
     // The score stops at its largest value (a restored score can start next to it).
     constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
     scoreVal = point > 0 && scoreVal > Largest - point ? Largest : scoreVal + point;
-    if (scoreVal > Setting::GetRecord()) Setting::SetRecord(scoreVal);
+    Setting::RaiseRecord(scoreVal);
     UpdateInfo();
     if (lvBarCtrl) lvBarCtrl->AddExp(point);
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     std::vector<Entity*> objectsShowWhenUsingItem;
     std::vector<Entity*> objectsHideWhenUsingItem;
     Text* guideForItemTxt = nullptr;
-    // Shown only while progress is not being kept (a read-only or unusable save file).
+    // Shown only while progress is not being kept (a read-only or unusable save file, a write
+    // that failed); its parent, when not the HUD itself, is its backing shown with it.
     Text* storeNoticeTxt = nullptr;
 
     // The price after one more use: doubled, but a 32-bit price stops at the largest value
@@ -79,6 +81,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
 private:
     void OnClickItem(Item item);
@@ -89,4 +92,5 @@ private:
     std::array<Entity*, 3> itemBtns{};   // the buttons of double, destroy and undo
     int64_t scoreVal = 0;
     int itemPrice = Setting::ItemBasePrice;
+    std::string shownTrouble;
 };

@@ -20,6 +20,7 @@
 #include "profile/Statistics.h"
 #include "services/AdCtrl.h"
 #include "services/BackKey.h"
+#include "util/ZoomButtonCtrl.h"
 #include "services/EventCtrl.h"
 #include "services/EventName.h"
 #include "services/SocialUtil.h"
@@ -223,6 +224,10 @@ void MenuGameOverCtrl::Update() {
                                      static_cast<const MenuBaseCtrl*>(menus ? menus->menuStatistics : nullptr)})
         if (over && over->IsShowing()) return;
     BackKey::Use();
+    // From the tap on the video control (it acts once its zoom has played) until the video
+    // closes, back restarts nothing: the video must play over this game and pay it.
+    const auto* zoom = rewardBtn ? rewardBtn->GetComponent<ZoomButtonCtrl>() : nullptr;
+    if ((zoom && zoom->isAnimating) || (AdCtrl::Instance && AdCtrl::Instance->IsShowingRewardVideo())) return;
     OnTouchBtnRestart();
 }
 

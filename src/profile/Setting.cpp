@@ -51,8 +51,12 @@ void IncreaseStored(const std::string_view& key, int by, int fallback, int lo) {
 
 } // namespace
 
-int64_t Setting::GetRecord() {
-    const std::string text = Prefs::GetString(KeyRecord, DefaultRecord);
+namespace {
+
+// The stored record, 0 for an absent or unusable text, nullopt when the store did not answer.
+std::optional<int64_t> ReadRecord() {
+    std::string text(DefaultRecord);
+    if (Prefs::Store().ReadString(Setting::KeyRecord, text) == PrefsRead::Failed) return std::nullopt;
     int64_t value = 0;
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -61,6 +65,19 @@ int64_t Setting::GetRecord() {
         return 0;
     }
     return value;
+}
+
+} // namespace
+
+int64_t Setting::GetRecord() { return ReadRecord().value_or(0); }
+
+void Setting::RaiseRecord(int64_t score) {
+    const std::optional<int64_t> record = ReadRecord();
+    if (!record) {
+        Log::Error("Setting: the record could not be read; " + std::to_string(score) + " is not stored");
+        return;
+    }
+    if (score > *record) SetRecord(score);
 }
 
 void Setting::SetRecord(int64_t val) { Prefs::SetString(KeyRecord, std::to_string(val)); }

@@ -35,6 +35,8 @@ public:
     // values, never ones that overflow the arithmetic done on them.
     static int64_t GetRecord();
     static void SetRecord(int64_t val);
+    // Sets the record to `score` when it is higher; a record that cannot be read is left alone.
+    static void RaiseRecord(int64_t score);
 
     static int GetPlayCount();
     static void SetPlayCount(int value);

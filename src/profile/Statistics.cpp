@@ -1,12 +1,15 @@
 #include "profile/Statistics.h"
 
 #include "os/Json.h"
+#include "os/Log.h"
 #include "store/PrefsStore.h"
 #include "profile/Setting.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -15,25 +18,40 @@ int Add(int a, int64_t b) {
     return static_cast<int>(std::clamp<int64_t>(a + b, 0, std::numeric_limits<int>::max()));
 }
 
-// A damaged count below 0 reads as 0, so it counts on from 0 too.
-void Increase(std::string_view key, int64_t by) {
+// Read, change, write back, unless the read failed: a default plus the change must never
+// overwrite the real value. A damaged count below 0 reads as 0, so it counts on from 0 too. (Keys by reference, as Setting's, for the browser build.)
+void Increase(const std::string_view& key, int64_t by) {
     if (by <= 0) return;
-    Prefs::SetInt(key, Add(std::max(0, Prefs::GetInt(key, 0)), by));
+    int value = 0;
+    if (Prefs::ReadInt(key, value) == PrefsRead::Failed) {
+        Log::Error("Statistics: " + std::string(key) + " could not be read; the change of " + std::to_string(by) + " is not stored");
+        return;
+    }
+    Prefs::SetInt(key, Add(std::max(0, value), by));
 }
 
-void Raise(std::string_view key, int value) {
-    if (value > Prefs::GetInt(key, 0)) Prefs::SetInt(key, value);
+void Raise(const std::string_view& key, int value) {
+    int stored = 0;
+    if (Prefs::ReadInt(key, stored) == PrefsRead::Failed) {
+        Log::Error("Statistics: " + std::string(key) + " could not be read; " + std::to_string(value) + " is not stored");
+        return;
+    }
+    if (value > stored) Prefs::SetInt(key, value);
 }
 
-} // namespace
-
-int64_t Statistics::GetTotalScore() {
-    const std::string text = Prefs::GetString(KeyTotalScore, "0");
+// The stored total, 0 when absent or unreadable as a number; nullopt when the store failed.
+std::optional<int64_t> ReadTotalScore() {
+    std::string text = "0";
+    if (Prefs::Store().ReadString(Statistics::KeyTotalScore, text) == PrefsRead::Failed) return std::nullopt;
     int64_t value = 0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || stop != text.data() + text.size() || value < 0) return 0;
     return value;
 }
+
+} // namespace
+
+int64_t Statistics::GetTotalScore() { return ReadTotalScore().value_or(0); }
 
 Statistics::Values Statistics::Get() {
     Values v;
@@ -75,10 +93,16 @@ void Statistics::RecordMove(int chainLength, int mergedNumber) {
 void Statistics::RecordBlock(int number) { Raise(KeyBiggestBlock, number); }
 
 void Statistics::RecordGameEnd(int64_t score) {
-    Increase(KeyGamesPlayed, 1);
-    const int64_t total = GetTotalScore();
-    const int64_t room = std::numeric_limits<int64_t>::max() - total;
-    Prefs::SetString(KeyTotalScore, std::to_string(total + std::clamp<int64_t>(score, 0, room)));
+    // Both or neither: an average over a game count without its score would be wrong.
+    const std::optional<int64_t> total = ReadTotalScore();
+    int games = 0;
+    if (!total || Prefs::ReadInt(KeyGamesPlayed, games) == PrefsRead::Failed) {
+        Log::Error("Statistics: the games played or their total score could not be read; this game is not counted");
+        return;
+    }
+    Prefs::SetInt(KeyGamesPlayed, Add(std::max(0, games), 1));
+    const int64_t room = std::numeric_limits<int64_t>::max() - *total;
+    Prefs::SetString(KeyTotalScore, std::to_string(*total + std::clamp<int64_t>(score, 0, room)));
 }
 
 void Statistics::AddCoinsEarned(int coins) { Increase(KeyCoinsEarned, coins); }

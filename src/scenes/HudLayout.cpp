@@ -138,16 +138,13 @@ MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus, float bandScale) {
     hud->undoBtnImg = BuildItemButton(hud, items, "UndoButton", "UndoIcon", 300, ArtNames::IconUndo,
                                       &MenuBattleCtrl::OnClickUndo);
 
-    hud->storeNoticeTxt = Label("StoreNoticeText", bottom, Bottom, {0, 24}, {1040, 40}, "", 30, UiInk, true);
-
     hud->objectsShowWhenUsingItem = {&hud->guideForItemTxt->entity()};
     // No pause or shop while an item waits for its block or the board has no move.
     hud->objectsHideWhenUsingItem = {pauseIcon->entity().parent(), shopIcon->entity().parent()};
 
     hud->imagesToChangeColor = {pauseIcon, shopIcon, crown};
     hud->textsToChangeColor.insert(hud->textsToChangeColor.end(),
-                                   {hud->scoreTxt, hud->recordTxt, hud->coinTxt, hud->guideForItemTxt,
-                                    hud->storeNoticeTxt});
+                                   {hud->scoreTxt, hud->recordTxt, hud->coinTxt, hud->guideForItemTxt});
     menus->menuBattle = hud;
     return hud;
 }

@@ -41,6 +41,7 @@
 #include "scenes/LayoutKit.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ MenusLayout::Built MenusLayout::Build() {
     built.menuCtrl = built.canvasEntity->AddComponent<MenuCtrl>();
 
     const float fit = std::min(1.0f, canvasHeight / TallCanvasHeight);
-    BuildHud(built.canvasEntity, built.menuCtrl, fit);
+    MenuBattleCtrl* hud = BuildHud(built.canvasEntity, built.menuCtrl, fit);
     BuildWatchBar(built.canvasEntity);
     const OverlayCtx ctx{built.canvasEntity, built.menuCtrl, fit};
     BuildCongrats(ctx);
@@ -73,5 +74,11 @@ MenusLayout::Built MenusLayout::Build() {
     BuildTutorial(ctx);
     BuildStatistics(ctx);
     BuildRate(ctx);
+    // Last on the canvas, so that the notice that progress is not being kept shows over every
+    // menu; it takes no touches.
+    Entity* notice = layout::Rect("StoreNotice", built.canvasEntity, Bottom, {0, 16}, {1060, 64});
+    AddImage(notice, ArtNames::White, Color{0, 0, 0, 0.75f});
+    hud->storeNoticeTxt = Label("StoreNoticeText", notice, Centre, {0, 0}, {1040, 56}, "", 30, Color::White(), true);
+    notice->SetActive(false);
     return built;
 }

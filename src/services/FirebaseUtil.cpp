@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 bool FirebaseUtil::allowRequest = true;
@@ -43,8 +44,10 @@ std::string EndpointWithPath(const std::string& path) {
 }
 
 // The counter comes from the prefs file: a damaged value must not overflow or go negative.
-int NextReportNumber() {
-    const int stored = Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0);
+// Nothing when the store could not answer: a guess would hand out a number twice.
+std::optional<int> NextReportNumber() {
+    int stored = 0;
+    if (Prefs::ReadInt(FirebaseUtil::KeyPlayCounter, stored) == PrefsRead::Failed) return std::nullopt;
     if (stored < 0) Log::Warning("FirebaseUtil: stored report counter " + std::to_string(stored) + " is negative; counting from 0");
     const int base = stored < 0 ? 0 : stored;
     return base == INT_MAX ? INT_MAX : base + 1;
@@ -119,14 +122,19 @@ bool IsRecord(const Json& r) {
 }
 
 // The queue lives in the prefs file: anything there that is not a list of records is left out,
-// and of a list longer than the bound only the newest reports are kept.
-std::vector<Json> ReadQueue() {
-    const std::string text = Prefs::GetString(FirebaseUtil::KeyReportQueue);
-    if (text.empty()) return {};
+// and of a list longer than the bound only the newest reports are kept. Nothing when the store
+// could not answer, so that no write replaces the queue it could not see.
+std::optional<std::vector<Json>> ReadQueue() {
+    std::string text;
+    if (Prefs::Store().ReadString(FirebaseUtil::KeyReportQueue, text) == PrefsRead::Failed) {
+        Log::Error("FirebaseUtil: the report queue could not be read");
+        return std::nullopt;
+    }
+    if (text.empty()) return std::vector<Json>{};
     Json stored = Json::parse(text, nullptr, false);
     if (!stored.is_array()) {
         Log::Warning("FirebaseUtil: the stored report queue is not a JSON list; it is started anew");
-        return {};
+        return std::vector<Json>{};
     }
     std::vector<Json> queue;
     bool damaged = false;
@@ -148,58 +156,79 @@ void WriteQueue(const std::vector<Json>& queue) {
     Prefs::SetString(FirebaseUtil::KeyReportQueue, Json(queue).dump(-1, ' ', true, Json::error_handler_t::replace));
 }
 
-void Enqueue(Json record) {
-    std::vector<Json> queue = ReadQueue();
-    if (static_cast<int>(queue.size()) >= FirebaseUtil::MaxQueuedReports) {
-        Log::Warning("FirebaseUtil: " + std::to_string(queue.size()) + " score reports are waiting; the oldest, " +
-                     queue.front().begin().key() + ", is dropped");
-        queue.erase(queue.begin());
+bool Enqueue(Json record) {
+    std::optional<std::vector<Json>> queue = ReadQueue();
+    if (!queue) return false;
+    if (static_cast<int>(queue->size()) >= FirebaseUtil::MaxQueuedReports) {
+        Log::Warning("FirebaseUtil: " + std::to_string(queue->size()) + " score reports are waiting; the oldest, " +
+                     queue->front().begin().key() + ", is dropped");
+        queue->erase(queue->begin());
     }
-    queue.push_back(std::move(record));
-    WriteQueue(queue);
+    queue->push_back(std::move(record));
+    WriteQueue(*queue);
+    return true;
 }
 
 // Takes `record` off the head of the queue; nothing when it is no longer there (dropped as the
 // oldest of a full queue, or taken off already by the exit flush).
 void RemoveSent(const Json& record) {
-    std::vector<Json> queue = ReadQueue();
-    if (queue.empty() || queue.front() != record) return;
-    queue.erase(queue.begin());
-    WriteQueue(queue);
+    std::optional<std::vector<Json>> queue = ReadQueue();
+    if (!queue || queue->empty() || queue->front() != record) return;
+    queue->erase(queue->begin());
+    WriteQueue(*queue);
+}
+
+// A stored text made once on first need; nothing is made while the store cannot answer.
+std::string StoredOrMade(const char* key, std::string (*make)()) {
+    std::string value;
+    const PrefsRead read = Prefs::Store().ReadString(key, value);
+    if (read == PrefsRead::Failed) return {};
+    if (read == PrefsRead::Absent || value.empty()) {
+        value = make();
+        Prefs::SetString(key, value);
+    }
+    return value;
 }
 
 } // namespace
 
 void FirebaseUtil::Log_Score(int64_t score, bool isPlayWithContinue) {
-    {
-        auto batch = Prefs::Batch();   // the report's number and the queued report go together
-        const int n = NextReportNumber();
-        Prefs::SetInt(KeyPlayCounter, n);
-        if (Endpoint().empty()) {
-            if (!noEndpointLogged) Log::Info("FirebaseUtil: no telemetry endpoint is set; score reports are not sent");
-            noEndpointLogged = true;
-            return;
-        }
-        const std::string scoreText = std::to_string(score) + (isPlayWithContinue ? "-1" : "");
-        Json record = Json::object();
-        record["_p" + std::to_string(n)] = scoreText;
-        record["_r"] = GetShortStringTimeNowUTC7();
-        // The date path first, then the player id: both are fixed at the first report.
-        GetDatePath();
-        GetPlayerId();
-        Enqueue(std::move(record));
-    }
+    QueueScore(score, isPlayWithContinue);
     SendQueued();
 }
 
-std::string FirebaseUtil::GetPlayerId() {
-    if (Prefs::GetString(KeyPlayerId).empty()) Prefs::SetString(KeyPlayerId, MakePlayerId());
-    return Prefs::GetString(KeyPlayerId);
+bool FirebaseUtil::QueueScore(int64_t score, bool isPlayWithContinue) {
+    auto batch = Prefs::Batch();   // the report's number and the queued report go together
+    const std::optional<int> n = NextReportNumber();
+    if (!n) {
+        Log::Error("FirebaseUtil: the report counter could not be read; this score is not reported");
+        batch.Abandon();
+        return false;
+    }
+    Prefs::SetInt(KeyPlayCounter, *n);
+    if (Endpoint().empty()) {
+        if (!noEndpointLogged) Log::Info("FirebaseUtil: no telemetry endpoint is set; score reports are not sent");
+        noEndpointLogged = true;
+        return true;
+    }
+    const std::string scoreText = std::to_string(score) + (isPlayWithContinue ? "-1" : "");
+    Json record = Json::object();
+    record["_p" + std::to_string(*n)] = scoreText;
+    record["_r"] = GetShortStringTimeNowUTC7();
+    // The date path first, then the player id: both are fixed at the first report.
+    if (StoredOrMade(KeyDatePath, MakeDatePath).empty() || StoredOrMade(KeyPlayerId, MakePlayerId).empty() || !Enqueue(std::move(record))) {
+        Log::Error("FirebaseUtil: the report queue could not be read; this score is not reported");
+        batch.Abandon();
+        return false;
+    }
+    return true;
 }
 
+std::string FirebaseUtil::GetPlayerId() { return StoredOrMade(KeyPlayerId, MakePlayerId); }
+
 std::string FirebaseUtil::GetDatePath() {
-    if (Prefs::GetString(KeyDatePath).empty()) Prefs::SetString(KeyDatePath, MakeDatePath());
-    return Prefs::GetString(KeyDatePath, DefaultDatePath);
+    const std::string made = StoredOrMade(KeyDatePath, MakeDatePath);
+    return made.empty() ? std::string(DefaultDatePath) : made;
 }
 
 std::string FirebaseUtil::GetShortStringTimeNowUTC7() {
@@ -219,7 +248,7 @@ std::string FirebaseUtil::UserDataURL() {
                             EscapePathSegment(playerId) + ".json");
 }
 
-std::vector<Json> FirebaseUtil::QueuedReports() { return ReadQueue(); }
+std::vector<Json> FirebaseUtil::QueuedReports() { return ReadQueue().value_or(std::vector<Json>{}); }
 
 void FirebaseUtil::SendQueued() {
     GameCtrl* host = GameCtrl::Instance;
@@ -233,11 +262,11 @@ Task FirebaseUtil::SendQueueTask() {
         co_return;
     }
     allowRequest = false;
-    for (std::vector<Json> queue = ReadQueue(); !queue.empty();) {
+    for (std::vector<Json> queue = QueuedReports(); !queue.empty();) {
         Json record = std::move(queue.front());
         co_await RequestTask(UserDataURL(), record, RestType_Patch);
         RemoveSent(record);   // answered, failed or given up: never sent twice in one run
-        queue = ReadQueue();
+        queue = QueuedReports();
         // The next one starts in the next frame: ending one transfer and starting another are
         // the HTTP client's two dearest calls, and one frame holds only one of them.
         if (!queue.empty()) co_await NextFrame{};

@@ -31,6 +31,9 @@ public:
 
     // Reports one finished game: queues its record and sends the queue.
     static void Log_Score(int64_t score, bool isPlayWithContinue);
+    // Numbers and queues the report (in the caller's batch, if any) without sending it; false,
+    // with nothing of the report kept, when the store could not be read.
+    static bool QueueScore(int64_t score, bool isPlayWithContinue);
     // Made and stored on first need; the stored value afterwards.
     static std::string GetPlayerId();
     static std::string GetDatePath();

@@ -1,4 +1,5 @@
-// One game per data folder: an exclusive lock on a file in it, held for the life of the process.
+// One game per data folder: an exclusive lock on the folder and on a file in it, held for the
+// life of the process.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@ public:
 
 private:
     int fd = -1;
+    int dirFd = -1;
     State state_ = State::NoLock;
     std::string problem_;
 };

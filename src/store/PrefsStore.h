@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Translation.h"
+
 // What a checked read found: a value, no value under the key, or no answer from the store.
 enum class PrefsRead { Found, Absent, Failed };
 
@@ -33,13 +35,27 @@ public:
     virtual void AbandonBatch() {}
 
     // Empty while what is set is kept for the next start; otherwise a short reason, for the
-    // player, why it is not (the file is read-only, or no file could be used at all): an
-    // English text marked for the catalogue, translated where it is shown.
-    const std::string& Trouble() const { return trouble; }
+    // player, why it is not (the file is read-only, no file could be used at all, or the last
+    // write failed): an English text marked for the catalogue, translated where it is shown.
+    const std::string& Trouble() const { return trouble.empty() ? writeTrouble : trouble; }
     void SetTrouble(std::string why) { trouble = std::move(why); }
+
+    // Said while the last batch or set was not kept (full disk, I/O error, storage quota): the
+    // store holds what failed in memory and writes it with the next batch that is kept.
+    static constexpr std::string_view WritesFailingNotice =
+        TrNoop("Cannot save: is the disk full? Progress is kept while the game is open");
+    bool WritesFailing() const { return !writeTrouble.empty(); }
+
+protected:
+    // A store calls this after every outermost batch or lone set: was it kept?
+    void NoteWriteKept(bool kept) {
+        if (kept) writeTrouble.clear();
+        else if (writeTrouble.empty()) writeTrouble = WritesFailingNotice;
+    }
 
 private:
     std::string trouble;
+    std::string writeTrouble;
 };
 
 // Groups the sets of one event (coins with the purchase they pay for, a charge with the saved

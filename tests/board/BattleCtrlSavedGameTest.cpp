@@ -12,6 +12,8 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "profile/Setting.h"
+#include "profile/Statistics.h"
+#include "services/FirebaseUtil.h"
 #include "view/PoolCtrl.h"
 
 #include <gtest/gtest.h>
@@ -129,14 +131,44 @@ TEST(BattleCtrlSavedGameTest, EverySettledMoveAndItemIsStoredAtOnceAndResumeKeep
     EXPECT_EQ(Setting::GetSavedGameData(), text) << "coming back keeps the settled board";
 }
 
-TEST(BattleCtrlSavedGameTest, GameOverEmptiesTheStoreAtOnce) {
-    SceneHarness h;
-    PlayOneMove(h);
-    ASSERT_NE(Setting::GetSavedGameData(), "");
-    h.SetBoard(TestBoards::LastMoveWithContinue());
-    h.Chain({{4, 0}, {4, 1}});
-    ASSERT_TRUE(h.StepUntil([&] { return h.Board().GetGameState() == GameSate::GameOver; }, 3));
-    EXPECT_EQ(Setting::GetSavedGameData(), "") << "a kill in the death animation must not bring the board back";
+// A game ends only when its game-over menu opens: until then its last board stays saved, so a
+// player who leaves at the continue offer finds the board and the offer again, and nothing of
+// the game is counted twice or lost. Ending it then empties the save and counts it together.
+TEST(BattleCtrlSavedGameTest, TheLastBoardStaysSavedUntilTheGameOverMenuCountsTheGame) {
+    SceneHarness::Options first;
+    first.beforeLoad = [] { FirebaseUtil::ResetForNewRun(); };
+    DataGrid lastBoard{};
+    {
+        SceneHarness h(std::move(first));
+        PlayOneMove(h);
+        h.SetBoard(TestBoards::LastMoveWithContinue());
+        h.Chain({{4, 0}, {4, 1}});
+        ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuContinue"); }, 3));
+        lastBoard = h.Data();
+        std::string problem;
+        const auto saved = SavedGameRecord::Read(Setting::GetSavedGameData(), problem);
+        ASSERT_TRUE(saved) << "a kill at the offer must find the last board";
+        EXPECT_EQ(saved->blocks, lastBoard);
+        EXPECT_FALSE(saved->didUseContinue);
+        EXPECT_EQ(Statistics::Get().gamesPlayed, 0);
+    }   // the window closed at "CONTINUE?"
+
+    SceneHarness::Options again;
+    again.keepStore = true;
+    SceneHarness h(std::move(again));
+    EXPECT_EQ(h.Data(), lastBoard);
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuContinue"); }, 3)) << "the offer comes back";
+    EXPECT_EQ(Statistics::Get().gamesPlayed, 0);
+    const int reportsBefore = Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0);
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuGameOver"); }, 20)) << "the offer runs out";
+    EXPECT_EQ(Setting::GetSavedGameData(), "");
+    const Statistics::Values stats = Statistics::Get();
+    EXPECT_EQ(stats.gamesPlayed, 1);
+    EXPECT_EQ(stats.averageScore, h.Board().GetScoreVal());
+    EXPECT_EQ(Setting::GetRecord(), h.Board().GetScoreVal());
+    EXPECT_EQ(Prefs::GetInt(FirebaseUtil::KeyPlayCounter, 0), reportsBefore + 1);
+    h.Pause();
+    EXPECT_EQ(Setting::GetSavedGameData(), "") << "an ended game is never kept";
 }
 
 // The coins of a merge may still be flying when the board settles: they are stored with that
@@ -251,7 +283,7 @@ TEST(BattleCtrlSavedGameTest, PauseDuringAMergeKeepsTheBoardBeforeIt) {
     EXPECT_EQ(record->blocks, before);   // the record of the last settled board
 }
 
-TEST(BattleCtrlSavedGameTest, PauseWhileTheGameIsOverEmptiesTheStore) {
+TEST(BattleCtrlSavedGameTest, PauseAtTheContinueOfferKeepsTheLastBoard) {
     SceneHarness h;
     PlayOneMove(h);
     h.Pause();
@@ -261,8 +293,11 @@ TEST(BattleCtrlSavedGameTest, PauseWhileTheGameIsOverEmptiesTheStore) {
     ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuContinue"); }, 3));
     Setting::SetSavedGameData("something older");
     h.Pause();
-    EXPECT_EQ(Setting::GetSavedGameData(), "");
-    EXPECT_EQ(h.Board().GetCurGameData(), nullptr);
+    ASSERT_NE(h.Board().GetCurGameData(), nullptr);
+    EXPECT_EQ(h.Board().GetCurGameData()->blocks, h.Data());
+    std::string text;
+    SavedGameRecord::WriteText(*h.Board().GetCurGameData(), text);
+    EXPECT_EQ(Setting::GetSavedGameData(), text);
 }
 
 TEST(BattleCtrlSavedGameTest, RestoredContinueFlagEndsTheNextGameOverWithoutAnOffer) {

@@ -81,6 +81,25 @@ TEST_F(OverlayCrossingTest, TheBackKeyDuringTheGameOverVideoDoesNothingAndTheVid
         << "the next game loads its video";
 }
 
+// The video control acts about 0.3 s after the tap: a back press in between used to restart
+// the game, and the video then played over the new one and paid nothing.
+TEST_F(OverlayCrossingTest, TheBackKeyBetweenTheVideoTapAndTheVideoDoesNothing) {
+    Setting::SetCoin(40);
+    EndGameAndSettle();
+    const uint64_t loads = Loads();
+    const Vector2 at = h.UiCentre("GameOverVideoButton");
+    h.PressAt(at);
+    h.ReleaseAt(at);
+    h.Back();
+    ASSERT_TRUE(h.StepUntil([] { return VideoShowing(); }, 1)) << "the tapped video plays";
+    EXPECT_EQ(Loads(), loads) << "no new game under the video";
+    EXPECT_TRUE(h.IsActive("MenuGameOver"));
+    h.StepSeconds(5);
+    CloseVideo();
+    h.StepSeconds(1.2f);
+    EXPECT_EQ(Setting::GetCoin(), 65) << "the video pays the menu that asked";
+}
+
 // The shop's control acts about 0.3 s after the tap: during the move that ends the game it
 // used to open the shop, and the continue offer then opened and counted down beneath it.
 TEST_F(OverlayCrossingTest, TheShopDoesNotOpenOverAMoveThatEndsTheGame) {

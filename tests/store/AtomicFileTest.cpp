@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -79,4 +80,22 @@ TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFile) {
         EXPECT_EQ(Names(folder), (std::vector<std::string>{"shot.png"})) << static_cast<int>(fault);
     }
     if (notRun) CannotRun("a write into a read-only folder, as an ordinary user that its permissions bind");
+}
+
+// Someone who may write the folder plants links where the temporary file would go (the old
+// name was the target's, a suffix and the process id): nothing is ever written through them,
+// and two writes in a row never use the same temporary name.
+TEST(AtomicFileTest, APlantedLinkIsNeverWrittenThroughAndTheTemporaryNameCannotBeGuessed) {
+    TempDir dir;
+    const fs::path target = dir.Path() / "shot.png";
+    const fs::path victim = dir.Path() / "victim";
+    std::ofstream(victim) << "keep";
+    for (const std::string& name : std::vector<std::string>{".shot.png.tmp-" + std::to_string(::getpid()), "shot.png.tmp", ".shot.png.tmp"})
+        fs::create_symlink(victim, dir.Path() / name);
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(target, "new", error)) << error;
+    EXPECT_EQ(Read(victim), "keep");
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(Names(dir.Path()).size(), 5u) << "a temporary file was left behind";
 }

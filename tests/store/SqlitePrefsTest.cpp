@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -459,37 +460,6 @@ TEST(SqlitePrefs, ABatchCutOffAtAnySetLeavesAllOrNone) {
     }
 }
 
-TEST(SqlitePrefs, ASetThatFailsInsideABatchUndoesTheWholeBatch) {
-    TempDir dir;
-    const fs::path file = dir / "prefs.sqlite";
-    const int result = RunInChild([&] {
-        auto store = SqlitePrefs::Open(file);
-        if (!store) return 1;
-        store->SetInt("before", 1);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{256 * 1024, 256 * 1024};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-        ScopedLogCapture capture;
-        {
-            PrefsBatch batch(*store);
-            store->SetInt("small", 1);
-            store->SetString("big", std::string(1024 * 1024, 'x'));
-            store->SetInt("after the failure", 1);
-        }
-        if (!capture.sink.ContainsPart("failed")) return 3;
-        if (store->HasKey("small") || store->HasKey("after the failure")) return 4;
-        store->SetInt("later", 2);   // the store goes on
-        return store->GetInt("later", 0) == 2 ? 0 : 5;
-    });
-    ASSERT_EQ(result, 0);
-    auto store = SqlitePrefs::Open(file);
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("before", 0), 1);
-    EXPECT_FALSE(store->HasKey("small"));
-    EXPECT_FALSE(store->HasKey("big"));
-    EXPECT_EQ(store->GetInt("later", 0), 2);
-}
-
 TEST(SqlitePrefs, SetsAfterTheFileWasDeletedLogOnceAndKeepRunning) {
     TempDir dir;
     const fs::path folder = dir / "data";
@@ -510,30 +480,71 @@ TEST(SqlitePrefs, SetsAfterTheFileWasDeletedLogOnceAndKeepRunning) {
     EXPECT_EQ(reports, 1);
 }
 
-TEST(SqlitePrefs, ASetOnAFullDiskLogsAndLosesNothingElse) {
+// A write the disk refuses (a file size limit stands in for a full disk) leaves the file as it
+// was: a batch all or none, a lone set alone. The values wait in memory, where the game reads
+// them, the store says so, and they reach the file with the next write once there is room.
+TEST(SqlitePrefs, WritesTheDiskRefusesWaitInMemoryForTheNextWriteThatFits) {
+    const std::string big(1024 * 1024, 'x');
+    for (const bool inBatch : {false, true}) {
+        for (const bool roomLater : {false, true}) {
+            SCOPED_TRACE(std::string(inBatch ? "a batch" : "lone sets") + (roomLater ? ", room later" : ", no room"));
+            TempDir dir;
+            const fs::path file = dir / "prefs.sqlite";
+            const int result = RunInChild([&] {
+                auto store = SqlitePrefs::Open(file);
+                if (!store) return 1;
+                store->SetInt("before", 1);
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit unlimited{};
+                if (::getrlimit(RLIMIT_FSIZE, &unlimited) != 0) return 2;
+                const rlimit limit{256 * 1024, unlimited.rlim_max};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+                ScopedLogCapture capture;
+                {
+                    std::optional<PrefsBatch> batch;
+                    if (inBatch) batch.emplace(*store);
+                    store->SetInt("small", 1);
+                    store->SetString("big", big);
+                    store->SetInt("after", 2);
+                }
+                if (!capture.sink.ContainsPart("could not be kept")) return 3;
+                if (!store->WritesFailing() || store->Trouble().empty()) return 4;
+                if (store->GetInt("small", 0) != 1 || store->GetString("big") != big || store->GetInt("after", 0) != 2) return 5;
+                if (!roomLater) return 0;
+                if (::setrlimit(RLIMIT_FSIZE, &unlimited) != 0) return 2;
+                store->SetInt("later", 3);
+                if (store->WritesFailing() || !store->Trouble().empty() || store->UnkeptCount() != 0) return 6;
+                return 0;
+            });
+            ASSERT_EQ(result, 0);
+            auto store = SqlitePrefs::Open(file);
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(store->GetInt("before", 0), 1);
+            EXPECT_EQ(store->HasKey("small"), roomLater || !inBatch);
+            EXPECT_EQ(store->HasKey("big"), roomLater);
+            EXPECT_EQ(store->HasKey("after"), roomLater);
+            if (roomLater) {
+                EXPECT_EQ(store->GetString("big"), big);
+                EXPECT_EQ(store->GetInt("after", 0), 2);
+                EXPECT_EQ(store->GetInt("later", 0), 3);
+            }
+        }
+    }
+}
+
+// An abandoned batch is an event that did not happen: nothing of it waits for a later write.
+TEST(SqlitePrefs, AnAbandonedBatchLeavesNothingInMemoryEither) {
     TempDir dir;
-    const fs::path file = dir / "prefs.sqlite";
-    const int result = RunInChild([&] {
-        auto store = SqlitePrefs::Open(file);
-        if (!store) return 1;
-        store->SetInt("before", 1);
-        // A file size limit makes writes fail the way a full disk does.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{256 * 1024, 256 * 1024};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-        ScopedLogCapture capture;
-        store->SetString("big", std::string(1024 * 1024, 'x'));
-        if (!capture.sink.ContainsPart("saving \"big\" failed")) return 3;
-        if (store->HasKey("big")) return 4;
-        capture.sink.Clear();
-        store->SetInt("after", 2);
-        if (!capture.sink.lines.empty() || store->GetInt("after", 0) != 2) return 5;
-        return 0;
-    });
-    ASSERT_EQ(result, 0);
-    auto store = SqlitePrefs::Open(file);
+    auto store = SqlitePrefs::Open(dir / "prefs.sqlite");
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("before", 0), 1);
-    EXPECT_EQ(store->GetInt("after", 0), 2);
-    EXPECT_FALSE(store->HasKey("big"));
+    {
+        PrefsBatch batch(*store);
+        store->SetInt("a", 1);
+        batch.Abandon();
+        store->SetInt("b", 2);
+    }
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_EQ(store->UnkeptCount(), 0u);
+    EXPECT_FALSE(store->WritesFailing());
 }

@@ -1,5 +1,6 @@
 #include "platform/sdl/WindowPlacement.h"
 #include "os/Json.h"
+#include "store/AtomicFile.h"
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -39,25 +40,7 @@ std::optional<WindowPlacement> WindowPlacementFile::Load(const fs::path& file, s
 
 bool WindowPlacementFile::Save(const fs::path& file, const WindowPlacement& p, std::string& error) {
     const Json j = {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
-    fs::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << j.dump() << '\n';
-        out.close();
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return AtomicFile::Write(file, j.dump() + "\n", error);
 }
 
 OpenPlacement ChooseOpenPlacement(const std::optional<WindowPlacement>& saved, const std::vector<ScreenRect>& screens,

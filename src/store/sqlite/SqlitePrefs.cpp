@@ -1,7 +1,8 @@
 // The on-disk preference store. Opening checks the file for real (a query, the integrity check
 // and the schema) so a damaged file is found at start-up, moved aside whole and replaced by a
 // fresh store; nothing is ever deleted. A sound file we may not write is read, never moved.
-// Every set is one autocommit UPSERT, or one part of a batch's transaction.
+// Every set is one UPSERT in a transaction of its own, or one part of a batch's transaction;
+// what a failed write did not keep waits in memory for the next one.
 #include "store/sqlite/SqlitePrefs.h"
 
 #include "os/Log.h"
@@ -27,6 +28,11 @@ SqlitePrefs::SqlitePrefs(sqlite3* handle, fs::path file, bool readOnly) : db(han
 SqlitePrefs::~SqlitePrefs() {
     // A batch still open here belongs to an event that never finished: none of it is kept.
     if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // What earlier writes failed to keep gets one last try (the disk may have room again).
+    if (db && batchDepth == 0 && !unkept.empty()) {
+        BeginBatch();
+        CommitBatch();
+    }
     sqlite3_finalize(selectStmt);
     sqlite3_finalize(upsertStmt);
     sqlite3_close_v2(db);
@@ -117,24 +123,70 @@ std::unique_ptr<PrefsStore> SqlitePrefs::OpenOrMemory(const fs::path& path) {
 
 PrefsRead SqlitePrefs::FindValue(std::string_view key, sqlite3_stmt*& row) {
     BindText(selectStmt, 1, key);
-    const int rc = sqlite3_step(selectStmt);
+    int rc = sqlite3_step(selectStmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // One more try: a read that failed once (a busy moment, a passing I/O error) is worth
+        // asking again before anything that rests on it is given up.
+        sqlite3_reset(selectStmt);
+        rc = sqlite3_step(selectStmt);
+    }
     row = rc == SQLITE_ROW ? selectStmt : nullptr;
     if (rc == SQLITE_ROW) return PrefsRead::Found;
     if (rc == SQLITE_DONE) return PrefsRead::Absent;
     Log::Error("Preference store " + Quoted(path) + ": reading \"" + std::string(key) + "\" failed: " + Describe(db, rc));
+    // What the batch goes on to write may rest on this read: none of it is kept in the file.
+    if (batchDepth > 0) batchFailed = true;
     return PrefsRead::Failed;
 }
 
-void SqlitePrefs::Upsert(std::string_view key) {
-    if (batchDepth > 0 && batchFailed) return;   // the batch is rolled back at its end anyway
+const SqlitePrefs::Value* SqlitePrefs::InMemory(std::string_view key) const {
+    for (std::size_t i = 0; i < stagedCount; ++i)
+        if (staged[i].key == key) return &staged[i].value;
+    const auto found = unkept.find(key);
+    return found == unkept.end() ? nullptr : &found->second;
+}
+
+// SQLite ends a transaction by itself after some I/O and memory errors; the sets after that
+// would each be committed alone, so the batch counts as failed from there.
+bool SqlitePrefs::InTransaction() {
+    if (!sqlite3_get_autocommit(db)) return true;
+    if (!batchFailed) {
+        Log::Error("Preference store " + Quoted(path) + ": the batch of changes was ended by an error; none of it is kept in the file");
+        batchFailed = true;
+    }
+    return false;
+}
+
+bool SqlitePrefs::Upsert(std::string_view key, const Value& value) {
+    const ResetOnExit reset(upsertStmt);
     BindText(upsertStmt, 1, key);
+    if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int64(upsertStmt, 2, *number);
+    else BindText(upsertStmt, 2, std::get<std::string>(value));
     const int rc = sqlite3_step(upsertStmt);
-    if (rc != SQLITE_DONE) {
-        Log::Error("Preference store " + Quoted(path) + ": saving \"" + std::string(key) + "\" failed: " + Describe(db, rc));
-        if (batchDepth > 0) batchFailed = true;
+    if (rc == SQLITE_DONE) return true;
+    Log::Error("Preference store " + Quoted(path) + ": saving \"" + std::string(key) + "\" failed: " + Describe(db, rc));
+    return false;
+}
+
+// Copies into an entry kept from an earlier batch where it can, so a move's batch allocates
+// nothing once the game has run a while.
+void SqlitePrefs::Stage(std::string_view key, Value value) {
+    for (std::size_t i = 0; i < stagedCount; ++i) {
+        if (staged[i].key != key) continue;
+        staged[i].value = std::move(value);
         return;
     }
-    CheckFileStillThere();
+    if (stagedCount == staged.size()) staged.emplace_back();
+    Staged& entry = staged[stagedCount++];
+    if (entry.key != key) entry.key.assign(key);
+    entry.value = std::move(value);
+}
+
+void SqlitePrefs::Set(std::string_view key, Value value) {
+    const PrefsBatch lone(*this);   // a set outside a batch is a batch of one
+    if (batchAbandoned) return;
+    if (!batchFailed && InTransaction() && !Upsert(key, value)) batchFailed = true;
+    Stage(key, std::move(value));
 }
 
 // A deleted or renamed file takes writes without complaint on POSIX; say once that they are lost.
@@ -149,6 +201,12 @@ void SqlitePrefs::CheckFileStillThere() {
 
 PrefsRead SqlitePrefs::ReadInt(std::string_view key, int& out) {
     if (changesOfThisRun && changesOfThisRun->HasKey(key)) return changesOfThisRun->ReadInt(key, out);
+    if (const Value* held = InMemory(key)) {
+        const int* number = std::get_if<int>(held);
+        if (!number) return PrefsRead::Absent;
+        out = *number;
+        return PrefsRead::Found;
+    }
     const ResetOnExit reset(selectStmt);
     sqlite3_stmt* row = nullptr;
     const PrefsRead found = FindValue(key, row);
@@ -162,6 +220,12 @@ PrefsRead SqlitePrefs::ReadInt(std::string_view key, int& out) {
 
 PrefsRead SqlitePrefs::ReadString(std::string_view key, std::string& out) {
     if (changesOfThisRun && changesOfThisRun->HasKey(key)) return changesOfThisRun->ReadString(key, out);
+    if (const Value* held = InMemory(key)) {
+        const std::string* text = std::get_if<std::string>(held);
+        if (!text) return PrefsRead::Absent;
+        out = *text;
+        return PrefsRead::Found;
+    }
     const ResetOnExit reset(selectStmt);
     sqlite3_stmt* row = nullptr;
     const PrefsRead found = FindValue(key, row);
@@ -186,20 +250,28 @@ std::string SqlitePrefs::GetString(std::string_view key, std::string_view defaul
 
 void SqlitePrefs::SetInt(std::string_view key, int value) {
     if (changesOfThisRun) return changesOfThisRun->SetInt(key, value);
-    const ResetOnExit reset(upsertStmt);
-    sqlite3_bind_int64(upsertStmt, 2, value);
-    Upsert(key);
+    Set(key, value);
 }
 
 void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
     if (changesOfThisRun) return changesOfThisRun->SetString(key, value);
-    const ResetOnExit reset(upsertStmt);
-    BindText(upsertStmt, 2, value);
-    Upsert(key);
+    // Into the text staged already, whose buffer serves again when it is big enough.
+    for (std::size_t i = 0; batchDepth > 0 && i < stagedCount; ++i) {
+        if (staged[i].key != key) continue;
+        if (auto* text = std::get_if<std::string>(&staged[i].value)) {
+            text->assign(value);
+            const Value& held = staged[i].value;
+            const PrefsBatch lone(*this);
+            if (!batchAbandoned && !batchFailed && InTransaction() && !Upsert(key, held)) batchFailed = true;
+            return;
+        }
+    }
+    Set(key, std::string(value));
 }
 
 bool SqlitePrefs::HasKey(std::string_view key) {
     if (changesOfThisRun && changesOfThisRun->HasKey(key)) return true;
+    if (InMemory(key)) return true;
     const ResetOnExit reset(selectStmt);
     sqlite3_stmt* row = nullptr;
     return FindValue(key, row) == PrefsRead::Found;
@@ -212,30 +284,44 @@ bool SqlitePrefs::Exec(const char* sql, const char* what) {
     return false;
 }
 
+// What earlier batches failed to keep goes in first, so this batch's sets come after it.
 void SqlitePrefs::BeginBatch() {
     if (changesOfThisRun) return changesOfThisRun->BeginBatch();
     if (batchDepth++ > 0) return;
+    stagedCount = 0;
+    batchAbandoned = false;
     batchFailed = !Exec("BEGIN IMMEDIATE", "starting a batch of changes");
+    for (auto it = unkept.begin(); !batchFailed && it != unkept.end(); ++it)
+        if (!InTransaction() || !Upsert(it->first, it->second)) batchFailed = true;
 }
 
 void SqlitePrefs::AbandonBatch() {
     if (changesOfThisRun) return changesOfThisRun->AbandonBatch();
-    if (batchDepth > 0) batchFailed = true;
+    if (batchDepth > 0) batchAbandoned = true;
 }
 
 void SqlitePrefs::CommitBatch() {
     if (changesOfThisRun) return changesOfThisRun->CommitBatch();
     if (batchDepth == 0 || --batchDepth > 0) return;
-    const bool failed = batchFailed;
-    batchFailed = false;
-    if (sqlite3_get_autocommit(db)) {
-        if (failed) Log::Error("Preference store " + Quoted(path) + ": a batch of changes could not be kept");
-        return;
-    }
-    if (!failed && Exec("COMMIT", "keeping a batch of changes")) {
+    const bool keep = !batchFailed && !batchAbandoned && InTransaction();
+    if (keep && Exec("COMMIT", "keeping a batch of changes")) {
+        unkept.clear();
+        stagedCount = 0;
+        batchFailed = false;
+        NoteWriteKept(true);
         CheckFileStillThere();
         return;
     }
     // All or none: whatever part of the batch got written goes.
     if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK", "undoing a batch of changes");
+    if (!batchAbandoned) {
+        // The player still sees these values: they stay in memory for the next batch.
+        for (std::size_t i = 0; i < stagedCount; ++i) unkept.insert_or_assign(staged[i].key, staged[i].value);
+        Log::Error("Preference store " + Quoted(path) + ": a batch of changes could not be kept; " +
+                   std::to_string(unkept.size()) + " values wait in memory for the next write");
+        NoteWriteKept(false);
+    }
+    stagedCount = 0;
+    batchFailed = false;
+    batchAbandoned = false;
 }

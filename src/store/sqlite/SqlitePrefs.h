@@ -4,6 +4,10 @@
 #include "store/MemoryPrefs.h"
 #include "store/PrefsStore.h"
 #include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,19 +33,32 @@ public:
     PrefsRead ReadInt(std::string_view key, int& out) override;
     PrefsRead ReadString(std::string_view key, std::string& out) override;
 
-    // BEGIN IMMEDIATE … COMMIT around the outermost batch. A set that fails inside it, or an
-    // abandon, turns the commit into a rollback: all of the batch or none of it.
+    // BEGIN IMMEDIATE … COMMIT around the outermost batch; a lone set is a batch of one. A set
+    // or read that fails inside it, SQLite leaving the transaction on its own, or an abandon,
+    // turns the commit into a rollback: all of the batch or none of it in the file. What a
+    // failed (not abandoned) batch set stays in memory, is read back from there, and goes to
+    // the file with the next batch that is kept; Trouble() says so in the meantime.
     void BeginBatch() override;
     void CommitBatch() override;
     void AbandonBatch() override;
 
     bool IsReadOnly() const { return changesOfThisRun != nullptr; }
+    // Keys set but not yet in the file because writing failed.
+    std::size_t UnkeptCount() const { return unkept.size(); }
 
 private:
+    using Value = std::variant<int, std::string>;
+    struct Staged { std::string key; Value value; };
+
     SqlitePrefs(sqlite3* db, std::filesystem::path path, bool readOnly);
     bool PrepareStatements();
     PrefsRead FindValue(std::string_view key, sqlite3_stmt*& row);
-    void Upsert(std::string_view key);
+    // The value set in this batch or still unkept, if any: it is newer than the file's.
+    const Value* InMemory(std::string_view key) const;
+    void Set(std::string_view key, Value value);
+    void Stage(std::string_view key, Value value);
+    bool Upsert(std::string_view key, const Value& value);
+    bool InTransaction();
     void CheckFileStillThere();
     bool Exec(const char* sql, const char* what);
 
@@ -54,4 +71,11 @@ private:
     std::unique_ptr<MemoryPrefs> changesOfThisRun;
     int batchDepth = 0;
     bool batchFailed = false;
+    bool batchAbandoned = false;
+    // The sets of the batch in progress, in order, one entry a key; the first `stagedCount`
+    // are this batch's, the rest keep their buffers for the next.
+    std::vector<Staged> staged;
+    std::size_t stagedCount = 0;
+    // Sets the file failed to keep, newest value a key.
+    std::map<std::string, Value, std::less<>> unkept;
 };

@@ -150,10 +150,8 @@ void WebPrefs::CommitBatch() {
             else values.erase(entry->first);
         }
     } else if (!batchWrites.empty()) {
-        Json entries = Json::object();
-        for (const auto& [key, encoded] : batchWrites) entries[key] = encoded;
-        const std::string error = TakeString(tv_storage_set_many(KeyPrefix, JournalKey, entries.dump().c_str()));
-        Report("a batch of changes", error);
+        for (auto& [key, encoded] : batchWrites) unkept.insert_or_assign(key, std::move(encoded));
+        WriteUnkept("a batch of changes");
     }
     batchWrites.clear();
     batchUndo.clear();
@@ -161,8 +159,24 @@ void WebPrefs::CommitBatch() {
 }
 
 void WebPrefs::Write(std::string_view key, const std::string& encoded) {
+    if (!unkept.empty()) {
+        // Earlier refused writes go first, together with this one.
+        unkept.insert_or_assign(std::string(key), encoded);
+        WriteUnkept(std::string(key));
+        return;
+    }
     const std::string fullKey = std::string(KeyPrefix) + std::string(key);
-    Report(std::string(key), TakeString(tv_storage_set(fullKey.c_str(), encoded.c_str())));
+    const std::string error = TakeString(tv_storage_set(fullKey.c_str(), encoded.c_str()));
+    if (!error.empty()) unkept.insert_or_assign(std::string(key), encoded);
+    Report(std::string(key), error);
+}
+
+void WebPrefs::WriteUnkept(const std::string& what) {
+    Json entries = Json::object();
+    for (const auto& [key, encoded] : unkept) entries[key] = encoded;
+    const std::string error = TakeString(tv_storage_set_many(KeyPrefix, JournalKey, entries.dump().c_str()));
+    if (error.empty()) unkept.clear();
+    Report(what, error);
 }
 
 // One line when writes start failing and one when they work again, not one per write.
@@ -170,4 +184,5 @@ void WebPrefs::Report(const std::string& what, const std::string& error) {
     if (!error.empty() && !writeFailing) Log::Error("cannot save " + what + " in the browser's storage: " + error);
     if (error.empty() && writeFailing) Log::Info("the browser's storage takes writes again");
     writeFailing = !error.empty();
+    NoteWriteKept(error.empty());
 }

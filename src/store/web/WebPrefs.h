@@ -46,8 +46,12 @@ private:
     void Set(std::string_view key, Value value, std::string encoded);
     void Write(std::string_view key, const std::string& encoded);
     void Report(const std::string& what, const std::string& error);
+    void WriteUnkept(const std::string& what);
     std::map<std::string, Value, std::less<>> values;
     bool writeFailing = false;
+    // Encoded values the storage refused (its quota, storage blocked): written again, with
+    // whatever comes next, until the storage takes them.
+    std::map<std::string, std::string, std::less<>> unkept;
     // The batch in progress: encoded values in the order first set, and what each key held.
     int batchDepth = 0;
     bool abandoned = false;
