@@ -65,7 +65,7 @@ void BuildContinue(const OverlayCtx& ctx) {
     Entity* e = &m->entity();
 
     // The offer fades its background to full opacity; the group keeps the board visible under it.
-    Entity* bg = Stretch("Bg", e);
+    Entity* bg = Backdrop("Bg", e);
     AddImage(bg, ArtNames::White, Color::Black(), true);
     bg->AddComponent<CanvasGroup>()->alpha = 0.72f;
     m->bg = bg;
@@ -122,7 +122,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
 
     Entity* container = Stretch("Container", e);
     m->container = container;
-    m->bgToChangeColor = AddImage(Stretch("Bg", container), ArtNames::White, Paper, true);
+    m->bgToChangeColor = AddImage(Backdrop("Bg", container), ArtNames::White, Paper, true);
     Entity* content = Content(container, ctx.fit);
 
     Entity* coins = Rect("CoinBar", content, TopRight, {-190, -90}, {340, 90});
@@ -179,7 +179,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
     m->animCoins = animCoins;
 
     // Last, so it covers the content while it fades in and out.
-    m->cover = AddImage(Stretch("Cover", e), ArtNames::White, Paper, true);
+    m->cover = AddImage(Backdrop("Cover", e), ArtNames::White, Paper, true);
     m->cover->color.a = 0;
     m->cover->entity().SetActive(false);
 

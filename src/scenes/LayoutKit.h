@@ -50,6 +50,10 @@ Entity* Rect(const char* name, Entity* parent, Vector2 anchor, Vector2 pos, Vect
 // Fills its parent, less `inset` on every side.
 Entity* Stretch(const char* name, Entity* parent, float inset = 0);
 
+// Fills its parent and reaches far past it on every side: a dimming or a background drawn on
+// the portrait column covers the whole window around it, whatever the window's shape.
+Entity* Backdrop(const char* name, Entity* parent);
+
 Image* AddImage(Entity* e, const char* spriteName, Color color, bool raycast = false);
 
 Image* Icon(const char* name, Entity* parent, const char* spriteName, Vector2 pos, float size, Color color);
@@ -78,7 +82,7 @@ Text* Title(Entity* panel, MenuBaseCtrl* ctrl, std::string text, float y);
 // board and the HUD.
 template <class Menu> Menu* Overlay(const char* name, Entity* canvas, bool withDim = true) {
     Entity* e = Stretch(name, canvas);
-    if (withDim) AddImage(Stretch("Dim", e), ArtNames::White, Dim, true);
+    if (withDim) AddImage(Backdrop("Dim", e), ArtNames::White, Dim, true);
     e->SetActive(false);
     return e->AddComponent<Menu>();
 }
@@ -124,5 +128,7 @@ void BuildPause(const OverlayCtx& ctx);
 void BuildTutorial(const OverlayCtx& ctx);
 void BuildStatistics(const OverlayCtx& ctx);
 void BuildRate(const OverlayCtx& ctx);
+// The notice of a phone turned on its side, on a canvas of its own above everything.
+void BuildTurnUpright();
 
 }  // namespace layout
