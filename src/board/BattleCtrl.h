@@ -111,6 +111,8 @@ public:
     BlockCoor GetCoorByBlock(const BlockCtrl* block) const;
     // The cell under the pointer; -1 in a component that hits no cell.
     BlockCoor GetBlockCoorAtTouchPos() const;
+    // The cell at a world point, the same way.
+    BlockCoor GetBlockCoorAtWorldPos(Vector3 world) const;
     bool IsGameOver() const;
     bool IsBlockCanBeMerged(BlockCoor coor) const;
     bool CanContinue() const;
@@ -143,6 +145,8 @@ private:
 
     // Chain input.
     void ProcessInput();
+    // One cell the finger reached; false when the chain cannot grow past it on this stroke.
+    bool ProcessCellUnderPointer(BlockCoor coor);
     void ProcessItemTap();
     bool HandleBackKey();
     void AddBlockToCurConnectedList(BlockCoor coor);
@@ -204,6 +208,7 @@ private:
     GameSate curGameState = GameSate::WaittingInput;
     bool isMouseDown = false;
     BlockCtrl* lastBlockCtrl = nullptr;
+    Vector3 lastPointerWorld{};   // where the pointer was at the last sample of this press
     Item usingItem = Item::Null;
     std::optional<SavedGameRecord::Contents> curGameData;
     std::string savedGameText;   // the record as written last; reused by the next move's save

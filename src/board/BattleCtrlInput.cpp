@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -32,28 +33,55 @@ int CellIndexAt(float value, float origin) {
 BlockCoor BattleCtrl::GetBlockCoorAtTouchPos() const {
     const Camera* camera = Camera::main();
     if (!camera) return {};
-    const Vector3 world = camera->ScreenToWorldPoint(Input::mousePosition());
+    return GetBlockCoorAtWorldPos(camera->ScreenToWorldPoint(Input::mousePosition()));
+}
+
+BlockCoor BattleCtrl::GetBlockCoorAtWorldPos(Vector3 world) const {
     // The board container sits at world x 0; only its height is taken into account.
     const float containerY = BoardContainer ? BoardContainer->transform().position().y : 0;
     return {CellIndexAt(world.y, containerY), CellIndexAt(world.x, 0)};
 }
 
 void BattleCtrl::ProcessInput() {
+    const Camera* camera = Camera::main();
     if (Input::GetMouseButtonDown(0) && !ActionUtil::IsPointerOverUIObject()) {
         isMouseDown = true;
         connectedBlocks.clear();
         lastBlockCtrl = nullptr;
+        if (camera) lastPointerWorld = camera->ScreenToWorldPoint(Input::mousePosition());
     }
     if (Input::GetMouseButtonUp(0) && isMouseDown) {
         isMouseDown = false;
         MergeConnectedBlocks();
     }
-    if (!isMouseDown) return;
+    if (!isMouseDown || !camera) return;
 
-    const BlockCoor coor = GetBlockCoorAtTouchPos();
-    if (coor.row() < 0 || coor.col() < 0) return;
+    // A pointer sample may jump over cells (a fast flick gives one move event a frame): the
+    // chain takes every cell the straight path from the last sample crossed, in order, as if
+    // the finger had moved slowly, and stops growing at the first cell that cannot join.
+    const Vector3 from = lastPointerWorld;
+    const Vector3 to = camera->ScreenToWorldPoint(Input::mousePosition());
+    lastPointerWorld = to;
+    constexpr float Step = BoardConst::BlockWidth / 16;
+    constexpr int MostSteps = 1024;
+    const float length = std::hypot(to.x - from.x, to.y - from.y);
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / Step)), 1, MostSteps);
+    BlockCoor previous;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const BlockCoor coor = GetBlockCoorAtWorldPos(from + (to - from) * t);
+        if (coor == previous) continue;
+        previous = coor;
+        if (!ProcessCellUnderPointer(coor)) return;
+        if (curGameState != GameSate::WaittingInput) return;   // a loop closed: the merge takes over
+    }
+}
+
+bool BattleCtrl::ProcessCellUnderPointer(BlockCoor coor) {
+    if (coor.row() < 0 || coor.col() < 0) return true;   // beside the grid: the finger may come back
     BlockCtrl* block = board[coor.row()][coor.col()];
-    if (!block || block == lastBlockCtrl) return;
+    if (!block) return false;
+    if (block == lastBlockCtrl) return true;
     lastBlockCtrl = block;
 
     // Backing up onto the second-to-last block takes the last one off.
@@ -61,13 +89,13 @@ void BattleCtrl::ProcessInput() {
         RemoveBlockFromCurConnectedList(GetCoorByBlock(connectedBlocks.back()));
         PlayConnectSound();
         UpdatePreviewBlock();
-        return;
+        return true;
     }
 
     if (!connectedBlocks.empty()) {
         const BlockCtrl* first = connectedBlocks.front();
         const BlockCoor last = GetCoorByBlock(connectedBlocks.back());
-        if (block->curNumber() != first->curNumber() || !IsNeighbourBlocks(coor, last)) return;
+        if (block->curNumber() != first->curNumber() || !IsNeighbourBlocks(coor, last)) return false;
     }
 
     if (std::find(connectedBlocks.begin(), connectedBlocks.end(), block) == connectedBlocks.end()) {
@@ -83,6 +111,7 @@ void BattleCtrl::ProcessInput() {
         curGameState = GameSate::ProcessingInput;
         tw::DelayedCall(LoopClosureDelay, [this] { ProcessMouseUp(); }, &entity());
     }
+    return true;
 }
 
 void BattleCtrl::ProcessItemTap() {

@@ -21,6 +21,7 @@ void MenuCongratsCtrl::Awake() {
 }
 
 void MenuCongratsCtrl::Show() {
+    TakeInput();
     entity().SetActive(true);
     // A fade-out still under way from an earlier close would hide the menu again.
     tw::Kill(&entity());
@@ -51,6 +52,7 @@ void MenuCongratsCtrl::Hide() {
         entity().SetActive(false);
         return;
     }
+    ReleaseInput();
     tw::Fade(*menuGroup, 0, FadeOutDuration)->OnComplete([this] { entity().SetActive(false); });
 }
 

@@ -56,7 +56,7 @@ void BuildCongrats(const OverlayCtx& ctx) {
     m->txt = Label("LevelText", badge, Centre, {0, -6}, {260, 140}, "2", 96, Color::White(), true);
     m->textsToChangeColor.push_back(
         Label("Subtitle", dialog, Centre, {0, -150}, {700, 70}, Tr("You reached a new level"), 44, UiInk));
-    TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, Tr("OK"), Primary, [m] { m->Hide(); });
+    ClosesMenu(TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, Tr("OK"), Primary, [m] { m->Hide(); }), m);
     ctx.menus->menuCongrats = m;
 }
 

@@ -57,6 +57,11 @@ Entity* Backdrop(const char* name, Entity* parent) {
     return Stretch(name, parent, -Bleed);
 }
 
+Entity* ClosesMenu(Entity* button, MenuBaseCtrl* menu) {
+    if (auto* zoom = button->GetComponent<ZoomButtonCtrl>()) zoom->onTap.push_back([menu] { menu->ReleaseInput(); });
+    return button;
+}
+
 // Fills its parent, less `inset` on every side.
 Entity* Stretch(const char* name, Entity* parent, float inset) {
     Entity* e = Entity::Create(name, parent);

@@ -73,6 +73,10 @@ Entity* TextButton(const char* name, Entity* parent, Vector2 pos, Vector2 size, 
 Image* IconButton(const char* name, const char* iconName, Entity* parent, Vector2 anchor, Vector2 pos, float size,
                   const char* iconSprite, Color iconColor, std::function<void()> action);
 
+// The button closes `menu`: the menu lets go of the screen at the tap, not once the button's
+// animation has played and the menu is gone.
+Entity* ClosesMenu(Entity* button, MenuBaseCtrl* menu);
+
 // A themed panel in the middle of an overlay: its picture takes the theme's background colour.
 Entity* Panel(Entity* menu, MenuBaseCtrl* ctrl, Vector2 size, Vector2 pos = {0, 0});
 

@@ -134,7 +134,7 @@ void BuildShop(const OverlayCtx& ctx) {
     wait->SetActive(false);
     m->waitPanel = wait;
 
-    TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->Hide(); });
+    ClosesMenu(TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->Hide(); }), m);
     ctx.menus->menuShop = m;
 }
 

@@ -6,6 +6,9 @@
 
 void ZoomButtonCtrl::OnPointerClick() {
     if (isAnimating || !enableClick) return;
+    const auto actions = onTap;
+    for (const auto& action : actions)
+        if (action) action();
     StartCoroutine(AnimateClick());
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 ValueGrid Distinct() { return TestBoards::Playable(); }
@@ -115,6 +117,60 @@ TEST_F(BattleCtrlInputTest, FarBlockOfTheSameNumberIsRefusedPastAnotherNumber) {
     h.DragTo(0, 1);
     h.DragTo(0, 2);
     EXPECT_EQ(ChainLength(), 1);
+}
+
+// A fast flick gives one pointer sample that jumps over cells: the chain takes the cells the
+// straight path crossed, in order, as a slow drag would have, and stops at the first that
+// cannot join.
+struct Flick {
+    const char* name;
+    std::array<int, 5> row;   // the numbers of row 1, left to right
+    int from, to;             // columns pressed and flicked to in one sample
+    int chain;                // the chain's length after the flick
+};
+
+class BattleCtrlFlickTest : public BattleCtrlInputTest, public ::testing::WithParamInterface<Flick> {};
+
+TEST_P(BattleCtrlFlickTest, TheChainFollowsTheStraightPathBetweenSamples) {
+    const Flick& c = GetParam();
+    ValueGrid grid = Distinct();
+    grid[1] = c.row;
+    h.SetBoard(grid);
+    h.Press(1, c.from);
+    h.DragTo(1, c.to);
+    EXPECT_EQ(ChainLength(), c.chain);
+    EXPECT_EQ(LineCount(), c.chain - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BattleCtrlFlickTest,
+                         ::testing::Values(Flick{"OverOneCell", {4, 4, 4, 64, 128}, 0, 2, 3},
+                                           Flick{"AlongTheWholeRow", {8, 8, 8, 8, 8}, 0, 4, 5},
+                                           Flick{"LeftwardsInOrder", {64, 2, 2, 2, 2}, 4, 1, 4},
+                                           Flick{"StopsAtAnotherNumber", {4, 4, 16, 4, 4}, 0, 4, 2}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(BattleCtrlInputTest, AFlickedChainMergesOnRelease) {
+    ValueGrid grid = Distinct();
+    grid[1][0] = grid[1][1] = grid[1][2] = 4;
+    h.SetBoard(grid);
+    h.Press(1, 0);
+    h.DragTo(1, 2);
+    h.Release();
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(h.Values()[1][2], 8);
+}
+
+TEST_F(BattleCtrlInputTest, AFlickBackOverTheChainBacksUpEveryCell) {
+    ValueGrid grid = Distinct();
+    grid[1][1] = grid[1][2] = grid[1][3] = 4;
+    h.SetBoard(grid);
+    h.Press(1, 1);
+    h.DragTo(1, 2);
+    h.DragTo(1, 3);
+    ASSERT_EQ(ChainLength(), 3);
+    h.DragTo(1, 1);   // back over (1, 2) onto the first block in one sample
+    EXPECT_EQ(ChainLength(), 1);
+    EXPECT_EQ(LineCount(), 0);
 }
 
 TEST_F(BattleCtrlInputTest, RestingFingerHandlesItsBlockOnce) {

@@ -61,15 +61,17 @@ TEST_F(MenuCongratsCtrlTest, ClosingRefreshesTheBarAndFadesOutOverASecond) {
     EXPECT_EQ(TextOf("CurLvText"), "1");
     EXPECT_EQ(TextOf("LevelText"), "2");
 
-    // The button acts after its zoom; the fade then runs for a second, still counted as up.
+    // The button acts after its zoom; the fade then runs for a second, the menu already
+    // counted as closed.
     ASSERT_TRUE(Click("CongratsOkButton"));
     EXPECT_EQ(TextOf("CurLvText"), "2");
     EXPECT_EQ(TextOf("NextLvText"), "3");
     const float alpha = Congrats().GetComponent<CanvasGroup>()->alpha;
     EXPECT_GT(alpha, 0.0f);
     EXPECT_LT(alpha, 1.0f);
+    EXPECT_TRUE(Menus().IsNoMenuShowing());
     StepSeconds(0.75f);
-    EXPECT_FALSE(Menus().IsNoMenuShowing());
+    EXPECT_TRUE(Find("MenuCongrats")->activeInHierarchy());
     StepSeconds(0.3f);
     EXPECT_FALSE(Congrats().IsShowing());
     EXPECT_TRUE(Menus().IsNoMenuShowing());
