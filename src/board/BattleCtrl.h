@@ -154,6 +154,8 @@ private:
     void DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2);
     void RemoveLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2);
     void ReleaseAllLines();
+    // Marks every chain block and, apart, the last one, which takes the merge; or clears them.
+    void MarkChain(bool marked);
     void UpdatePreviewBlock();
     void HidePreviewBlock();
     void PlayConnectSound() const;

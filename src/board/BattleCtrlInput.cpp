@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "profile/AudioCtrl.h"
+#include "theme/ColorContrast.h"
 #include "util/ActionUtil.h"
 #include "view/BlockCtrl.h"
 #include "view/LineCtrl.h"
@@ -17,6 +18,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr float LineContrast = 3.0f;
 
 // The first cell whose centre lies within half a cell of `value`; -1 when none does.
 int CellIndexAt(float value, float origin) {
@@ -124,12 +127,23 @@ void BattleCtrl::ProcessItemTap() {
 void BattleCtrl::AddBlockToCurConnectedList(BlockCoor coor) {
     if (!connectedBlocks.empty()) DrawLineBetweenBlocks(GetCoorByBlock(connectedBlocks.back()), coor);
     connectedBlocks.push_back(board[coor.row()][coor.col()]);
+    MarkChain(true);
 }
 
 void BattleCtrl::RemoveBlockFromCurConnectedList(BlockCoor coor) {
     if (!connectedBlocks.empty()) RemoveLineBetweenBlocks(coor, coor);
-    const auto it = std::find(connectedBlocks.begin(), connectedBlocks.end(), board[coor.row()][coor.col()]);
+    BlockCtrl* block = board[coor.row()][coor.col()];
+    const auto it = std::find(connectedBlocks.begin(), connectedBlocks.end(), block);
     if (it != connectedBlocks.end()) connectedBlocks.erase(it);
+    if (block) block->SetChainMark(BlockCtrl::ChainMark::None);
+    MarkChain(true);
+}
+
+void BattleCtrl::MarkChain(bool marked) {
+    for (BlockCtrl* block : connectedBlocks)
+        if (block) block->SetChainMark(marked ? BlockCtrl::ChainMark::Chained : BlockCtrl::ChainMark::None);
+    // A closed loop holds its first block twice: the first block is last, and takes the merge.
+    if (marked && !connectedBlocks.empty()) connectedBlocks.back()->SetChainMark(BlockCtrl::ChainMark::Target);
 }
 
 void BattleCtrl::DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2) {
@@ -139,7 +153,9 @@ void BattleCtrl::DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2) {
                                        GetCellWorldPos(coor2.row(), coor2.col())};
     LineCtrl* lineCtrl = line->GetComponent<LineCtrl>();
     lineCtrl->SetNodes(nodes);
-    lineCtrl->SetColor(board[coor1.row()][coor1.col()]->GetColor());
+    // The chain's colour, darkened (or lightened) until it stands out at 3:1 on the faces it joins.
+    const Color face = board[coor1.row()][coor1.col()]->GetColor();
+    lineCtrl->SetColor(ColorContrast::ShadeWithContrast(face, face, LineContrast));
     connectedLines.push_back(line);
 }
 

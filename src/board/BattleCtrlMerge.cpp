@@ -14,6 +14,7 @@
 void BattleCtrl::MergeConnectedBlocks() {
     curGameState = GameSate::ProcessingInput;
     ReleaseAllLines();
+    MarkChain(false);
     HidePreviewBlock();
     _MergeConnectedBlocks();
 }

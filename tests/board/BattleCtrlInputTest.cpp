@@ -4,6 +4,10 @@
 #include "support/TestBoards.h"
 
 #include "engine/Entity.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "theme/ColorContrast.h"
+#include "theme/ThemeCtrl.h"
 #include "view/BlockCtrl.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +76,58 @@ TEST_F(BattleCtrlInputTest, LinkLinesJoinTheCellCentresInTheBlocksColour) {
     Entity* line = board().GetConnectedLines()[0];
     EXPECT_TRUE(line->activeInHierarchy());
     EXPECT_EQ(line->parent()->name, "BoardContainer");
+}
+
+// The dragged chain reads at a glance: its blocks are marked, its last block (which takes the
+// merge) apart from them, and the marks follow the chain as it grows, backs up and merges.
+TEST_F(BattleCtrlInputTest, ChainBlocksAreMarkedAndTheMergingBlockApart) {
+    using Mark = BlockCtrl::ChainMark;
+    ValueGrid grid = Distinct();
+    grid[1][1] = grid[1][2] = grid[1][3] = 4;
+    h.SetBoard(grid);
+    auto mark = [&](int c) { return board().GetBlock(1, c)->GetChainMark(); };
+    h.Press(1, 1);
+    EXPECT_EQ(mark(1), Mark::Target);
+    h.DragTo(1, 2);
+    h.DragTo(1, 3);
+    EXPECT_EQ(mark(1), Mark::Chained);
+    EXPECT_EQ(mark(2), Mark::Chained);
+    EXPECT_EQ(mark(3), Mark::Target);
+    EXPECT_TRUE(board().GetBlock(1, 3)->spriteRendererChainMark->entity().activeInHierarchy());
+    EXPECT_EQ(board().GetBlock(1, 0)->GetChainMark(), Mark::None);
+    h.DragTo(1, 2);   // back up
+    EXPECT_EQ(mark(3), Mark::None);
+    EXPECT_FALSE(board().GetBlock(1, 3)->spriteRendererChainMark->entity().activeSelf());
+    EXPECT_EQ(mark(2), Mark::Target);
+    h.Release();
+    EXPECT_EQ(mark(1), Mark::None);
+    h.StepSeconds(1.5f);
+    for (int r = 0; r < BoardConst::RowNum; ++r)
+        for (int c = 0; c < BoardConst::ColNum; ++c) EXPECT_EQ(board().GetBlock(r, c)->GetChainMark(), Mark::None);
+}
+
+// On every theme and every colour of block, the link line keeps its block's hue and stands
+// out at 3:1 or more from the face under it.
+TEST_F(BattleCtrlInputTest, TheLinkLineStandsOutFromTheFacesItJoinsOnEveryTheme) {
+    for (int theme = 0; theme < static_cast<int>(ThemeCtrl::Instance->themes.size()); ++theme) {
+        ThemeCtrl::Instance->SetTheme(theme);
+        for (int number = 2; number <= 1 << 12; number *= 2) {
+            SCOPED_TRACE("theme " + std::to_string(theme) + ", " + std::to_string(number));
+            ValueGrid grid = Distinct();
+            grid[2][2] = grid[2][3] = number;
+            h.SetBoard(grid);
+            h.Press(2, 2);
+            h.DragTo(2, 3);
+            ASSERT_EQ(LineCount(), 1);
+            const Color face = board().GetBlock(2, 2)->GetColor();
+            const Color line = board().GetConnectedLines()[0]->GetComponent<LineRenderer>()->startColor;
+            EXPECT_GE(ColorContrast::Ratio(line, face), 3.0f);
+            EXPECT_GE(ColorContrast::Ratio(line, board().GetBlock(2, 3)->GetColor()), 3.0f);
+            h.DragTo(2, 2);   // back to one block: no line, nothing merges on release
+            h.Release();
+            h.Step();
+        }
+    }
 }
 
 struct Refusal {
