@@ -22,6 +22,8 @@ public:
     virtual void ApplyCurThemeAdditionalWork() {}
     virtual void Show();
     virtual void Hide();
+    // The back key while this menu is the topmost one: closes it, as its close control would.
+    virtual void OnBack() { Hide(); }
 
     // The menu's entity is active, its parents included, and it has not begun to close.
     bool IsShowing() const;

@@ -42,6 +42,8 @@ public:
     // The statistics panel over this menu.
     void OnTouchBtnStatistics();
     void OnTouchBtnRestart();
+    // Its own frame step reads the back key (a restart); nothing more here.
+    void OnBack() override {}
     void ShowRewardBtn();
     void HideRewardBtn();
     void HideRewardBtnWithAnim();

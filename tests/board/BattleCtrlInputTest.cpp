@@ -317,13 +317,15 @@ TEST_F(BattleCtrlInputTest, BackKeyOpensAndClosesThePauseMenu) {
     EXPECT_FALSE(h.IsActive("MenuPause"));
 }
 
-TEST_F(BattleCtrlInputTest, BackKeyLeavesThePauseMenuWhileTheTutorialIsOverIt) {
+TEST_F(BattleCtrlInputTest, BackKeyClosesTheTutorialOverThePauseMenuThenThePauseMenu) {
     h.Back();
     ASSERT_TRUE(h.Click("TutorialButton"));
     ASSERT_TRUE(h.IsActive("MenuTutorial"));
     h.Back();
     EXPECT_TRUE(h.IsActive("MenuPause"));
-    EXPECT_TRUE(h.IsActive("MenuTutorial"));
+    EXPECT_FALSE(h.IsActive("MenuTutorial"));
+    h.Back();
+    EXPECT_FALSE(h.IsActive("MenuPause"));
 }
 
 } // namespace

@@ -61,26 +61,33 @@ TEST(MenuPauseCtrlTest, PauseAndGameOverShareOneSoundSwitch) {
     EXPECT_FALSE(Drawn(MenuCtrl::Instance->menuPause->soundOffImg));
 }
 
-// The back key during play: it opens the pause menu only when no overlay is up, and closes it
-// only when the tutorial is not over it.
-TEST(MenuPauseCtrlBackKey, OpensAndClosesThePauseMenuOnlyWithNothingElseUp) {
+// The back key during play closes whatever is on top, one thing a press; only with nothing
+// up does it reach the HUD and open the pause menu.
+TEST(MenuPauseCtrlBackKey, ClosesWhatIsOnTopAndOpensThePauseMenuOnlyWithNothingUp) {
     struct Case {
         const char* name;
         std::function<void(SceneHarness&)> open;
         bool pauseUpAfter;
-        const char* stillUp;   // the overlay that stays, or nullptr
+        const char* topAfter;   // the overlay on top after the press, or nullptr
     };
     const Case cases[] = {
-        {"nothing up", [](SceneHarness&) {}, true, nullptr},
+        {"nothing up", [](SceneHarness&) {}, true, "MenuPause"},
         {"pause up", [](SceneHarness& h) { ASSERT_TRUE(h.Click("PauseButton")); }, false, nullptr},
         {"tutorial over the pause menu",
          [](SceneHarness& h) {
              ASSERT_TRUE(h.Click("PauseButton"));
              ASSERT_TRUE(h.Click("TutorialButton"));
          },
-         true, "MenuTutorial"},
-        {"shop up", [](SceneHarness& h) { ASSERT_TRUE(h.Click("ShopButton")); }, false, "MenuShop"},
-        {"level-up up", [](SceneHarness&) { MenuCtrl::Instance->menuCongrats->Show(); }, false, "MenuCongrats"},
+         true, "MenuPause"},
+        {"statistics over the pause menu",
+         [](SceneHarness& h) {
+             ASSERT_TRUE(h.Click("PauseButton"));
+             ASSERT_TRUE(h.Click("StatisticsButton"));
+         },
+         true, "MenuPause"},
+        {"shop up", [](SceneHarness& h) { ASSERT_TRUE(h.Click("ShopButton")); }, false, nullptr},
+        {"level-up up", [](SceneHarness&) { MenuCtrl::Instance->menuCongrats->Show(); }, false, nullptr},
+        // Before its decline control shows, the offer stays: back is no way round its countdown.
         {"continue offer up",
          [](SceneHarness& h) {
              h.SetBoard(TestBoards::LastMoveWithContinue());
@@ -96,11 +103,20 @@ TEST(MenuPauseCtrlBackKey, OpensAndClosesThePauseMenuOnlyWithNothingElseUp) {
         h.StepSeconds(0.6f);
         h.Back();
         h.Step();
-        EXPECT_EQ(h.IsActive("MenuPause"), c.pauseUpAfter);
-        if (c.stillUp) {
-            EXPECT_TRUE(h.IsActive(c.stillUp));
-        }
+        EXPECT_EQ(MenuCtrl::Instance->menuPause->IsShowing(), c.pauseUpAfter);
+        const MenuBaseCtrl* top = MenuCtrl::Instance->TopOverlay();
+        EXPECT_EQ(top ? top->entity().name : std::string("nothing"), c.topAfter ? c.topAfter : "nothing");
     }
+}
+
+TEST(MenuPauseCtrlBackKey, TheContinueOffersDeclineAnswersBackOnceItShows) {
+    SceneHarness h;
+    h.SetBoard(TestBoards::LastMoveWithContinue());
+    h.Chain({{4, 0}, {4, 1}});
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("CloseButton"); }, 6));
+    h.Back();
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuGameOver"); }, 3)) << "declined";
+    EXPECT_FALSE(h.IsActive("MenuContinue"));
 }
 
 } // namespace
