@@ -71,23 +71,28 @@ void BuildContinue(const OverlayCtx& ctx) {
     m->bg = bg;
     Entity* content = Content(e, ctx.fit);
 
-    // The ring's parent: the whole countdown display, shown with the revive control.
+    // The ring's parent: the whole countdown display on its themed panel, shown with the revive
+    // control. The panel holds every control of the offer and covers the HUD's out-of-moves
+    // line beneath it. Content coordinates are the countdown's plus 60.
     Entity* countdown = Rect("Countdown", content, Centre, {0, 60}, {900, 900});
-    Label("Title", countdown, Centre, {0, 400}, {900, 120}, Tr("CONTINUE?"), 90, Color::White(), true);
-    Label("Hint", countdown, Centre, {0, 300}, {900, 70}, Tr("Watch a video to regroup the board"), 44, Color::White());
-    AddImage(Rect("RingBg", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRingBg, Color{1, 1, 1, 0.25f});
-    Image* ring = AddImage(Rect("Ring", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRing,
+    Panel(countdown, m, {920, 1260}, {0, -50});
+    m->textsToChangeColor.push_back(
+        Label("Title", countdown, Centre, {0, 480}, {860, 120}, Tr("CONTINUE?"), 90, UiInk, true));
+    m->textsToChangeColor.push_back(
+        Label("Hint", countdown, Centre, {0, 380}, {860, 70}, Tr("Watch a video to regroup the board"), 44, UiInk));
+    AddImage(Rect("RingBg", countdown, Centre, {0, 110}, {420, 420}), ArtNames::ContinueRingBg, SoftDisc);
+    Image* ring = AddImage(Rect("Ring", countdown, Centre, {0, 110}, {420, 420}), ArtNames::ContinueRing,
                            Color::Hex(0xE07A4F));
     ring->type = Image::Type::Filled;
     ring->fillMethod = Image::FillMethod::Radial360;
-    Icon("RingIcon", countdown, ArtNames::IconVideo, {0, 0}, 150, Color::White());
+    m->imagesToChangeColor.push_back(Icon("RingIcon", countdown, ArtNames::IconVideo, {0, 110}, 150, UiInk));
     countdown->SetActive(false);   // appears with the revive control
     m->filledTimerImage = ring;
 
-    m->withAdsBtn = TextButton("WatchVideoButton", content, {0, -260}, {560, 150}, Tr("REVIVE"), Primary,
+    m->withAdsBtn = TextButton("WatchVideoButton", content, {0, -190}, {560, 150}, Tr("REVIVE"), Primary,
                                [m] { m->OnTouchBtn_WatchAds(); });
     Pulse(m->withAdsBtn, 1.08f, 0.6f);
-    m->freeAdsBtn = TextButton("FreeContinueButton", content, {0, -260}, {560, 150}, Tr("CONTINUE"), Primary,
+    m->freeAdsBtn = TextButton("FreeContinueButton", content, {0, -190}, {560, 150}, Tr("CONTINUE"), Primary,
                                [m] { m->OnTouchBtn_YesContinue(); });
     m->freeAdsBtn->SetActive(false);
 
@@ -95,23 +100,23 @@ void BuildContinue(const OverlayCtx& ctx) {
     // the close control below ends the game.
     // While the video plays it covers the offer, so the panel is seen mostly after a video
     // closed early: it says what is left to do.
-    Entity* waiting = Rect("WaitingPanel", content, Centre, {0, -260}, {860, 170});
-    Spinner(waiting, {-330, 25}, 80, Color::White());
-    Label("WaitingText", waiting, Centre, {40, 25}, {700, 80}, Tr("Waiting for the video"), 50, Color::White(), true);
-    Label("WaitingHint", waiting, Centre, {0, -45}, {860, 60}, Tr("No reward yet? No thanks ends the game"), 38,
-          Color{1, 1, 1, 0.8f});
+    Entity* waiting = Rect("WaitingPanel", content, Centre, {0, -190}, {860, 170});
+    m->imagesToChangeColor.push_back(Spinner(waiting, {-330, 25}, 80, UiInk)->GetComponent<Image>());
+    m->textsToChangeColor.push_back(
+        Label("WaitingText", waiting, Centre, {40, 25}, {700, 80}, Tr("Waiting for the video"), 50, UiInk, true));
+    m->textsToChangeColor.push_back(Label("WaitingHint", waiting, Centre, {0, -45}, {860, 60},
+                                          Tr("No reward yet? No thanks ends the game"), 38, UiInk));
     waiting->SetActive(false);
     m->waitingPanel = waiting;
 
-    Entity* noAds = Rect("NoAdsNotice", content, Centre, {0, -390}, {800, 80});
+    Entity* noAds = Rect("NoAdsNotice", content, Centre, {0, -330}, {800, 80});
     AddImage(noAds, ArtNames::Button, Color{0, 0, 0, 0.55f});
     Label("NoAdsText", noAds, Centre, {0, 0}, {800, 80}, Tr("No video available right now"), 40, Color::White());
     noAds->SetActive(false);
     m->noAdsToShow = noAds;
 
-    // Below the HUD's "Out of move" line.
     m->closeBtn =
-        TextButton("CloseButton", content, {0, -640}, {380, 110}, Tr("No thanks"), Muted, [m] { m->OnTouchBtn_Close(); });
+        TextButton("CloseButton", content, {0, -500}, {380, 110}, Tr("No thanks"), Muted, [m] { m->OnTouchBtn_Close(); });
     ctx.menus->menuContinue = m;
 }
 
