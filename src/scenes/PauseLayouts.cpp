@@ -54,6 +54,21 @@ void BuildPause(const OverlayCtx& ctx) {
     Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -340}, 150,
                                   ArtNames::IconStats, UiInk, [m] { m->OnClickStatistics(); });
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
+
+    // The question before a new game, over the menu with a dimming of its own.
+    Entity* confirm = Stretch("NewGameConfirm", &m->entity());
+    AddImage(Backdrop("Dim", confirm), ArtNames::White, Dim, true);
+    Entity* box = Rect("NewGameConfirmPanel", Content(confirm, ctx.fit), Centre, {0, 0}, {860, 640});
+    m->confirmBg = AddImage(box, ArtNames::Panel, Paper, true);
+    m->textsToChangeColor.push_back(Label("NewGameConfirmText", box, Centre, {0, 140}, {760, 260},
+                                          Tr("Start a new game? This game and this level's progress will be lost."),
+                                          52, UiInk, true));
+    TextButton("KeepPlayingButton", box, {0, -90}, {600, 140}, Tr("KEEP PLAYING"), Primary,
+               [m] { m->OnClickKeepPlaying(); });
+    TextButton("ConfirmNewGameButton", box, {0, -240}, {600, 120}, Tr("NEW GAME"), Secondary,
+               [m] { m->OnClickConfirmNewGame(); });
+    confirm->SetActive(false);
+    m->confirmPanel = confirm;
     ctx.menus->menuPause = m;
 }
 

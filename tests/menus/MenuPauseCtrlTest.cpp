@@ -5,6 +5,7 @@
 
 #include "engine/Entity.h"
 #include "engine/ui/Graphic.h"
+#include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCongratsCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
@@ -32,6 +33,44 @@ TEST(MenuPauseCtrlTest, ResumeHidesItAndNewGameRestarts) {
     ASSERT_TRUE(h.Click("PauseButton"));
     const uint64_t loads = h.GetEngine().SceneLoadCount();
     ASSERT_TRUE(h.Click("PauseRestartButton"));
+    EXPECT_EQ(h.GetEngine().SceneLoadCount(), loads + 1);
+    EXPECT_EQ(Setting::GetCurLvExp(), 0);
+}
+
+// A game with a score is not thrown away on one tap: new game asks first, and keep playing
+// (or back) leaves the game, the score and the level's progress as they were.
+TEST(MenuPauseCtrlTest, NewGameAsksFirstWhenTheGameHasAScore) {
+    SceneHarness h;
+    ValueGrid grid = TestBoards::Playable();
+    grid[1][0] = grid[1][1] = 4;
+    h.SetBoard(grid);
+    h.Chain({{1, 0}, {1, 1}});
+    h.StepSeconds(1.5f);
+    ASSERT_GT(MenuCtrl::Instance->menuBattle->GetScoreVal(), 0);
+    Setting::SetCurLvExp(40);
+    const ValueGrid before = h.Values();
+    const uint64_t loads = h.GetEngine().SceneLoadCount();
+
+    ASSERT_TRUE(h.Click("PauseButton"));
+    ASSERT_TRUE(h.Click("PauseRestartButton"));
+    EXPECT_EQ(h.GetEngine().SceneLoadCount(), loads) << "not at once";
+    ASSERT_TRUE(h.IsClickable("KeepPlayingButton"));
+    EXPECT_FALSE(h.IsClickable("ResumeButton")) << "the question covers the menu";
+    EXPECT_EQ(h.TextOf("NewGameConfirmText"), "Start a new game? This game and this level's progress will be lost.");
+    ASSERT_TRUE(h.Click("KeepPlayingButton"));
+    EXPECT_FALSE(h.IsActive("NewGameConfirm"));
+    EXPECT_TRUE(h.IsActive("MenuPause"));
+
+    ASSERT_TRUE(h.Click("PauseRestartButton"));
+    h.Back();
+    h.Step();
+    EXPECT_FALSE(h.IsActive("NewGameConfirm")) << "back takes the question away";
+    EXPECT_TRUE(h.IsActive("MenuPause")) << "one thing a press";
+    EXPECT_EQ(h.Values(), before);
+    EXPECT_EQ(Setting::GetCurLvExp(), 40);
+
+    ASSERT_TRUE(h.Click("PauseRestartButton"));
+    ASSERT_TRUE(h.Click("ConfirmNewGameButton"));
     EXPECT_EQ(h.GetEngine().SceneLoadCount(), loads + 1);
     EXPECT_EQ(Setting::GetCurLvExp(), 0);
 }
