@@ -13,6 +13,7 @@
 #include <vector>
 
 class Entity;
+class CanvasGroup;
 class Image;
 class LvBarCtrl;
 class Text;
@@ -33,6 +34,10 @@ public:
     Image* destoryBtnImg = nullptr;
     Image* undoBtnImg = nullptr;
     std::vector<Text*> itemPriceTxts;
+    // One on each item button: muted while the coins do not reach the price (a tap then still
+    // opens the shop).
+    std::vector<CanvasGroup*> itemBtnGroups;
+    static constexpr float UnaffordableItemAlpha = 0.4f;
     std::vector<Entity*> objectsShowWhenUsingItem;
     std::vector<Entity*> objectsHideWhenUsingItem;
     Text* guideForItemTxt = nullptr;
@@ -47,6 +52,7 @@ public:
     void UpdateInfo();
     void UpdateCoinInfo();
     void UpdateItemPriceInfo();
+    void UpdateItemAffordability();
     void UpdateStoreNotice();
 
     // Score and price.

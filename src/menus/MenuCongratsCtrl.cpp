@@ -8,6 +8,7 @@
 #include "menus/MenuCtrl.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
+#include "theme/ColorContrast.h"
 
 #include <string>
 
@@ -57,5 +58,6 @@ void MenuCongratsCtrl::Hide() {
 }
 
 void MenuCongratsCtrl::ApplyCurThemeAdditionalWork() {
-    if (txt) txt->color = Color::White();
+    // A deep shade of the star's own colour, which reads on it whatever the theme.
+    if (txt && badgeImg) txt->color = ColorContrast::ShadeWithContrast(badgeImg->color, badgeImg->color, DigitContrast);
 }

@@ -52,8 +52,8 @@ void BuildCongrats(const OverlayCtx& ctx) {
     m->bgToChangeColor = AddImage(dialog, ArtNames::Panel, Paper, true);
     m->textsToChangeColor.push_back(Label("Title", dialog, Top, {0, -90}, {700, 100}, Tr("LEVEL UP!"), 72, UiInk, true));
     Entity* badge = Rect("Badge", dialog, Centre, {0, 40}, {260, 260});
-    AddImage(badge, ArtNames::IconStar, Gold);
-    m->txt = Label("LevelText", badge, Centre, {0, -6}, {260, 140}, "2", 96, Color::White(), true);
+    m->badgeImg = AddImage(badge, ArtNames::IconStar, Gold);
+    m->txt = Label("LevelText", badge, Centre, {0, -6}, {260, 140}, "2", 96, UiInk, true);
     m->textsToChangeColor.push_back(
         Label("Subtitle", dialog, Centre, {0, -150}, {700, 70}, Tr("You reached a new level"), 44, UiInk));
     ClosesMenu(TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, Tr("OK"), Primary, [m] { m->Hide(); }), m);

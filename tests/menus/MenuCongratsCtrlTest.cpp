@@ -1,6 +1,9 @@
 // The level-up congratulations: the timeline of its opening, the level it shows, and its close.
 #include "engine/ui/Graphic.h"
 #include "menus/MenuFixture.h"
+#include "theme/ColorContrast.h"
+#include "theme/ThemeCtrl.h"
+#include "support/SceneHarness.h"
 #include "profile/Setting.h"
 
 #include <algorithm>
@@ -108,6 +111,18 @@ TEST_F(MenuCongratsCtrlTest, ShowingAgainWhileGrowingStartsTheOpeningAfresh) {
     StepSeconds(0.26f);   // 1.04 s
     EXPECT_FLOAT_EQ(DialogScale(), 1.0f);
     EXPECT_EQ(LevelUpSounds(), 2);
+}
+
+// The new level's digit reads on its star in every theme: 3:1 at least.
+TEST(MenuCongratsCtrlScene, TheLevelDigitStandsOutFromItsStarOnEveryTheme) {
+    SceneHarness h;
+    for (int theme = 0; theme < static_cast<int>(ThemeCtrl::Instance->themes.size()); ++theme) {
+        SCOPED_TRACE(theme);
+        ThemeCtrl::Instance->SetTheme(theme);
+        const MenuCongratsCtrl& m = *MenuCtrl::Instance->menuCongrats;
+        ASSERT_NE(m.badgeImg, nullptr);
+        EXPECT_GE(ColorContrast::Ratio(m.txt->color, m.badgeImg->color), 3.0f);
+    }
 }
 
 } // namespace
