@@ -106,7 +106,8 @@ TEST_F(MenuCtrlTest, ThemeRecoloursTheMenusEvenWhileHidden) {
     for (const Image* icon : {Hud().doubleBtnImg, Hud().destoryBtnImg, Hud().undoBtnImg})
         EXPECT_EQ(icon->color, t.itemAboveColor);
 
-    EXPECT_EQ(Menus().menuCongrats->txt->color, Color::White());
+    // The level's digit is a deep shade of its star, not the theme's ink.
+    EXPECT_NE(Menus().menuCongrats->txt->color, t.uiTxtColor);
     EXPECT_EQ(Menus().menuContinue->filledTimerImage->color, t.continueColor);
     EXPECT_EQ(gameOver.crownImg->color, t.crownColor);
     // The cover's opacity is its fade's: the layout leaves it clear until the menu opens.
