@@ -85,7 +85,9 @@ void BattleCtrl::StorePlayTime() {
     unstoredPlaySeconds -= static_cast<float>(whole);
 }
 
-// True when the back key used up this frame step.
+// True when the back key used up this frame step. It closes the topmost overlay, whichever
+// it is; only with none up does it reach the HUD: it calls back a selected item or opens the
+// pause menu.
 bool BattleCtrl::HandleBackKey() {
     MenuCtrl* menus = MenuCtrl::Instance;
     // A chain being built is let go first; only then is back the back key.
@@ -93,28 +95,21 @@ bool BattleCtrl::HandleBackKey() {
         CancelChain();
         return true;
     }
-    // The statistics panel sits over the pause or game-over menu: back closes only the panel.
-    if (menus && menus->menuStatistics && menus->menuStatistics->IsShowing()) {
-        menus->menuStatistics->Hide();
+    if (!menus) return false;
+    if (MenuBaseCtrl* top = menus->TopOverlay()) {
+        top->OnBack();
         return true;
     }
-    if (curGameState != GameSate::GameOver) {
-        if (curGameState == GameSate::UsingItem) {
-            // A running destroy or undo cannot be called back.
-            if (!isItemAnimRunning) ToggleUsingItem(usingItem);
-            return true;
-        }
-        // The pause menu opens over a board at rest only: a move under way may end the game,
-        // and that end must not happen beneath it.
-        if (menus && menus->menuPause && menus->IsNoMenuShowing() && CanOpenOverlay()) {
-            menus->menuPause->Show();
-            return true;
-        }
+    if (curGameState == GameSate::GameOver) return false;
+    if (curGameState == GameSate::UsingItem) {
+        // A running destroy or undo cannot be called back.
+        if (!isItemAnimRunning) ToggleUsingItem(usingItem);
+        return true;
     }
-    if (!menus || !menus->menuPause) return false;
-    const bool tutorialUp = menus->menuTutorial && menus->menuTutorial->IsShowing();
-    if (menus->menuPause->IsShowing() && !tutorialUp) {
-        menus->menuPause->Hide();
+    // The pause menu opens over a board at rest only: a move under way may end the game, and
+    // that end must not happen beneath it.
+    if (menus->menuPause && CanOpenOverlay()) {
+        menus->menuPause->Show();
         return true;
     }
     return false;

@@ -142,6 +142,8 @@ public:
     BlockCoor GetCoorByBlock(const BlockCtrl* block) const;
     // The cell under the pointer; -1 in a component that hits no cell.
     BlockCoor GetBlockCoorAtTouchPos() const;
+    // The cell at a world point, the same way.
+    BlockCoor GetBlockCoorAtWorldPos(Vector3 world) const;
     bool IsGameOver() const;
     bool IsBlockCanBeMerged(BlockCoor coor) const;
     bool CanContinue() const;
@@ -178,8 +180,9 @@ private:
     void ProcessInput();
     void BeginPress();
     void EndPress();
-    // The chain's step for the block in one cell, under the finger or the cursor.
-    void VisitCell(BlockCoor coor);
+    // The chain's step for the block in one cell, under the finger or the cursor; false when
+    // the chain cannot grow past it on this stroke.
+    bool VisitCell(BlockCoor coor);
     // Drops the chain being built, its lines and preview; the board is unchanged.
     void CancelChain();
     bool IsChainBeingBuilt() const { return isChainHeld || (isMouseDown && !connectedBlocks.empty()); }
@@ -197,6 +200,8 @@ private:
     void DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2);
     void RemoveLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2);
     void ReleaseAllLines();
+    // Marks every chain block and, apart, the last one, which takes the merge; or clears them.
+    void MarkChain(bool marked);
     void UpdatePreviewBlock();
     void HidePreviewBlock();
     void PlayConnectSound() const;
@@ -281,6 +286,7 @@ private:
     int pressBlocksSeen = 0;
     BlockCoor cursor{RowNum / 2, ColNum / 2};
     CursorRingCtrl* cursorRing = nullptr;
+    Vector3 lastPointerWorld{};   // where the pointer was at the last sample of this press
     Item usingItem = Item::Null;
     std::optional<SavedGameRecord::Contents> curGameData;
     std::string savedGameText;   // the record as written last; reused by the next move's save

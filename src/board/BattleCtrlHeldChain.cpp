@@ -63,6 +63,7 @@ void BattleCtrl::EndPress() {
 }
 
 void BattleCtrl::CancelChain() {
+    MarkChain(false);
     ReleaseAllLines();
     HidePreviewBlock();
     connectedBlocks.clear();

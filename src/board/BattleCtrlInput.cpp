@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "profile/AudioCtrl.h"
+#include "theme/ColorContrast.h"
 #include "util/ActionUtil.h"
 #include "view/BlockCtrl.h"
 #include "view/LineCtrl.h"
@@ -15,8 +16,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
+
+constexpr float LineContrast = 3.0f;
 
 // The first cell whose centre lies within half a cell of `value`; -1 when none does.
 int CellIndexAt(float value, float origin) {
@@ -33,31 +37,59 @@ int CellIndexAt(float value, float origin) {
 BlockCoor BattleCtrl::GetBlockCoorAtTouchPos() const {
     const Camera* camera = Camera::main();
     if (!camera) return {};
-    const Vector3 world = camera->ScreenToWorldPoint(Input::mousePosition());
+    return GetBlockCoorAtWorldPos(camera->ScreenToWorldPoint(Input::mousePosition()));
+}
+
+BlockCoor BattleCtrl::GetBlockCoorAtWorldPos(Vector3 world) const {
     // The board container sits at world x 0; only its height is taken into account.
     const float containerY = BoardContainer ? BoardContainer->transform().position().y : 0;
     return {CellIndexAt(world.y, containerY), CellIndexAt(world.x, 0)};
 }
 
 void BattleCtrl::ProcessInput() {
+    const Camera* camera = Camera::main();
     if (Input::GetMouseButtonDown(0)) {
         HideCursor();   // the pointer took over from the keys
-        if (!ActionUtil::IsPointerOverUIObject()) BeginPress();
-        else if (isChainHeld) CancelChain();   // a control is pressed: the chain is let go
+        if (!ActionUtil::IsPointerOverUIObject()) {
+            BeginPress();
+            if (camera) lastPointerWorld = camera->ScreenToWorldPoint(Input::mousePosition());
+        } else if (isChainHeld) {
+            CancelChain();   // a control is pressed: the chain is let go
+        }
     }
     if (Input::GetMouseButtonUp(0) && isMouseDown) EndPress();
     if (!isMouseDown) {
         ProcessNavKey();
         return;
     }
-    const BlockCoor coor = GetBlockCoorAtTouchPos();
-    if (coor.row() < 0 || coor.col() < 0) return;
-    VisitCell(coor);
+    if (!camera) return;
+
+    // A pointer sample may jump over cells (a fast flick gives one move event a frame): the
+    // chain takes every cell the straight path from the last sample crossed, in order, as if
+    // the finger had moved slowly, and stops growing at the first cell that cannot join.
+    const Vector3 from = lastPointerWorld;
+    const Vector3 to = camera->ScreenToWorldPoint(Input::mousePosition());
+    lastPointerWorld = to;
+    constexpr float Step = BoardConst::BlockWidth / 16;
+    constexpr int MostSteps = 1024;
+    const float length = std::hypot(to.x - from.x, to.y - from.y);
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / Step)), 1, MostSteps);
+    BlockCoor previous;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const BlockCoor coor = GetBlockCoorAtWorldPos(from + (to - from) * t);
+        if (coor == previous) continue;
+        previous = coor;
+        if (coor.row() < 0 || coor.col() < 0) continue;   // beside the grid: the finger may come back
+        if (!VisitCell(coor)) return;
+        if (curGameState != GameSate::WaittingInput) return;   // a loop closed: the merge takes over
+    }
 }
 
-void BattleCtrl::VisitCell(BlockCoor coor) {
+bool BattleCtrl::VisitCell(BlockCoor coor) {
     BlockCtrl* block = board[coor.row()][coor.col()];
-    if (!block || block == lastBlockCtrl) return;
+    if (!block) return false;
+    if (block == lastBlockCtrl) return true;
     lastBlockCtrl = block;
     ++pressBlocksSeen;
 
@@ -66,13 +98,13 @@ void BattleCtrl::VisitCell(BlockCoor coor) {
         RemoveBlockFromCurConnectedList(GetCoorByBlock(connectedBlocks.back()));
         PlayConnectSound();
         UpdatePreviewBlock();
-        return;
+        return true;
     }
 
     if (!connectedBlocks.empty()) {
         const BlockCtrl* first = connectedBlocks.front();
         const BlockCoor last = GetCoorByBlock(connectedBlocks.back());
-        if (block->curNumber() != first->curNumber() || !IsNeighbourBlocks(coor, last)) return;
+        if (block->curNumber() != first->curNumber() || !IsNeighbourBlocks(coor, last)) return false;
     }
 
     if (std::find(connectedBlocks.begin(), connectedBlocks.end(), block) == connectedBlocks.end()) {
@@ -89,6 +121,7 @@ void BattleCtrl::VisitCell(BlockCoor coor) {
         curGameState = GameSate::ProcessingInput;
         tw::DelayedCall(LoopClosureDelay, [this] { ProcessMouseUp(); }, &entity());
     }
+    return true;
 }
 
 void BattleCtrl::ProcessItemTap() {
@@ -101,12 +134,23 @@ void BattleCtrl::ProcessItemTap() {
 void BattleCtrl::AddBlockToCurConnectedList(BlockCoor coor) {
     if (!connectedBlocks.empty()) DrawLineBetweenBlocks(GetCoorByBlock(connectedBlocks.back()), coor);
     connectedBlocks.push_back(board[coor.row()][coor.col()]);
+    MarkChain(true);
 }
 
 void BattleCtrl::RemoveBlockFromCurConnectedList(BlockCoor coor) {
     if (!connectedBlocks.empty()) RemoveLineBetweenBlocks(coor, coor);
-    const auto it = std::find(connectedBlocks.begin(), connectedBlocks.end(), board[coor.row()][coor.col()]);
+    BlockCtrl* block = board[coor.row()][coor.col()];
+    const auto it = std::find(connectedBlocks.begin(), connectedBlocks.end(), block);
     if (it != connectedBlocks.end()) connectedBlocks.erase(it);
+    if (block) block->SetChainMark(BlockCtrl::ChainMark::None);
+    MarkChain(true);
+}
+
+void BattleCtrl::MarkChain(bool marked) {
+    for (BlockCtrl* block : connectedBlocks)
+        if (block) block->SetChainMark(marked ? BlockCtrl::ChainMark::Chained : BlockCtrl::ChainMark::None);
+    // A closed loop holds its first block twice: the first block is last, and takes the merge.
+    if (marked && !connectedBlocks.empty()) connectedBlocks.back()->SetChainMark(BlockCtrl::ChainMark::Target);
 }
 
 void BattleCtrl::DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2) {
@@ -116,7 +160,9 @@ void BattleCtrl::DrawLineBetweenBlocks(BlockCoor coor1, BlockCoor coor2) {
                                        GetCellWorldPos(coor2.row(), coor2.col())};
     LineCtrl* lineCtrl = line->GetComponent<LineCtrl>();
     lineCtrl->SetNodes(nodes);
-    lineCtrl->SetColor(board[coor1.row()][coor1.col()]->GetColor());
+    // The chain's colour, darkened (or lightened) until it stands out at 3:1 on the faces it joins.
+    const Color face = board[coor1.row()][coor1.col()]->GetColor();
+    lineCtrl->SetColor(ColorContrast::ShadeWithContrast(face, face, LineContrast));
     connectedLines.push_back(line);
 }
 

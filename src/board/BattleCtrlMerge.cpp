@@ -18,6 +18,7 @@
 void BattleCtrl::MergeConnectedBlocks() {
     curGameState = GameSate::ProcessingInput;
     ReleaseAllLines();
+    MarkChain(false);
     HidePreviewBlock();
     _MergeConnectedBlocks();
 }

@@ -4,6 +4,7 @@
 #include "board/BattleCtrl.h"
 
 #include "engine/Entity.h"
+#include "engine/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,8 @@
 #include "services/AdCtrl.h"
 #include "view/BlockCtrl.h"
 #include "view/PoolCtrl.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -96,7 +99,11 @@ void BattleCtrl::AdjustLayoutByScreenSize() {
     const Camera* camera = Camera::main();
     if (!canvas || !camera) return;
     const float H = canvas->Height();
-    const float V = 2 * camera->orthographicSize;
+    // The world height the canvas spans: the camera's whole view when the canvas fills the
+    // screen, less on a screen taller than the portrait column.
+    const float screenHeight = static_cast<float>(Screen::height());
+    const float canvasShare = screenHeight > 0 ? std::min(1.0f, canvas->PixelHeight() / screenHeight) : 1.0f;
+    const float V = 2 * camera->orthographicSize * canvasShare;
 
     const MenuBattleCtrl* hud = Hud();
     RectTransform* bar = hud && hud->lvBarCtrl ? hud->lvBarCtrl->GetComponent<RectTransform>() : nullptr;

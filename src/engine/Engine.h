@@ -103,6 +103,7 @@ public:
     int screenWidth = 540, screenHeight = 960;
     int notifiedWidth = 0, notifiedHeight = 0;   // the size components last heard of
     float screenDpi = 160;
+    bool screenHandheld = false;
 
 private:
     friend class Entity;

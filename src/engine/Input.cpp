@@ -27,3 +27,5 @@ void Screen::SetSize(int w, int h) {
     Engine::Current().screenHeight = h > 0 ? h : 1;
 }
 void Screen::SetDpi(float d) { Engine::Current().screenDpi = d; }
+bool Screen::handheld() { return Engine::Current().screenHandheld; }
+void Screen::SetHandheld(bool h) { Engine::Current().screenHandheld = h; }

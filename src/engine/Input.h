@@ -46,4 +46,7 @@ public:
     static float dpi();
     static void SetSize(int width, int height);
     static void SetDpi(float dpi);
+    // A phone or a tablet held in the hand (its screen turns with it), as the platform tells.
+    static bool handheld();
+    static void SetHandheld(bool handheld);
 };

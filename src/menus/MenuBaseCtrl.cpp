@@ -20,11 +20,45 @@ void MenuBaseCtrl::ApplyCurTheme() {
     ApplyCurThemeAdditionalWork();
 }
 
-void MenuBaseCtrl::Show() { entity().SetActive(true); }
+// Sits beside a menu that once released its input: whenever the menu's entity becomes active
+// again, however it was activated, the menu takes touches again.
+class MenuInputGate : public Component {
+public:
+    MenuBaseCtrl* menu = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (menu) menu->TakeInput();
+    }
+};
+
+void MenuBaseCtrl::Show() {
+    TakeInput();
+    entity().SetActive(true);
+}
 
 void MenuBaseCtrl::Hide() { entity().SetActive(false); }
 
-bool MenuBaseCtrl::IsShowing() const { return entity().activeInHierarchy(); }
+bool MenuBaseCtrl::IsShowing() const { return entity().activeInHierarchy() && !closing; }
+
+void MenuBaseCtrl::ReleaseInput() {
+    if (closing) return;
+    closing = true;
+    if (!GetComponent<MenuInputGate>()) entity().AddComponent<MenuInputGate>()->menu = this;
+    auto* group = GetComponent<CanvasGroup>();
+    if (!group) group = entity().AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->interactable = false;
+}
+
+void MenuBaseCtrl::TakeInput() {
+    if (!closing) return;
+    closing = false;
+    if (auto* group = GetComponent<CanvasGroup>()) {
+        group->blocksRaycasts = true;
+        group->interactable = true;
+    }
+}
 
 void MenuBaseCtrl::ShowRewardVideoForMe(bool autoLoadAfterClose) const {
     if (AdCtrl::Instance) AdCtrl::Instance->ShowRewardVideo(autoLoadAfterClose, this);

@@ -22,9 +22,18 @@ public:
     virtual void ApplyCurThemeAdditionalWork() {}
     virtual void Show();
     virtual void Hide();
+    // The back key while this menu is the topmost one: closes it, as its close control would.
+    virtual void OnBack() { Hide(); }
 
-    // The menu's entity is active, its parents included.
+    // The menu's entity is active, its parents included, and it has not begun to close.
     bool IsShowing() const;
+
+    // The menu has begun to close (a close control tapped, a fade-out started): from now on
+    // it takes no touch and counts as closed, so a drag or a tap made while it goes reaches
+    // the board or the control beneath. Showing it again, or its next activation, undoes it.
+    void ReleaseInput();
+    void TakeInput();
+    bool IsClosing() const { return closing; }
 
 protected:
     // The theme in force, or nullptr in a scene without a theme registry.
@@ -35,4 +44,8 @@ protected:
     // only the one that asked for the video pays it.
     bool IsMyVideoReward() const;
     void OnDestroy() override;
+
+private:
+    friend class MenuInputGate;
+    bool closing = false;
 };

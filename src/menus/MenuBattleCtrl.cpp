@@ -73,11 +73,21 @@ void MenuBattleCtrl::UpdateStoreNotice() {
 
 void MenuBattleCtrl::Update() { UpdateStoreNotice(); }
 
-void MenuBattleCtrl::UpdateCoinInfo() { SetText(coinTxt, std::to_string(Setting::GetCoin())); }
+void MenuBattleCtrl::UpdateCoinInfo() {
+    SetText(coinTxt, std::to_string(Setting::GetCoin()));
+    UpdateItemAffordability();
+}
+
+void MenuBattleCtrl::UpdateItemAffordability() {
+    const float alpha = Setting::GetCoin() >= itemPrice ? 1.0f : UnaffordableItemAlpha;
+    for (CanvasGroup* group : itemBtnGroups)
+        if (group) group->alpha = alpha;
+}
 
 void MenuBattleCtrl::UpdateItemPriceInfo() {
     const std::string price = std::to_string(itemPrice);
     for (Text* text : itemPriceTxts) SetText(text, price);
+    UpdateItemAffordability();
 }
 
 // ---- score and price -------------------------------------------------------------------

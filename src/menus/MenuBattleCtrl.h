@@ -14,6 +14,7 @@
 #include <vector>
 
 class Entity;
+class CanvasGroup;
 class Image;
 class LvBarCtrl;
 class Text;
@@ -34,6 +35,10 @@ public:
     Image* destoryBtnImg = nullptr;
     Image* undoBtnImg = nullptr;
     std::vector<Text*> itemPriceTxts;
+    // One on each item button: muted while the coins do not reach the price (a tap then still
+    // opens the shop).
+    std::vector<CanvasGroup*> itemBtnGroups;
+    static constexpr float UnaffordableItemAlpha = 0.4f;
     std::vector<Entity*> objectsShowWhenUsingItem;
     std::vector<Entity*> objectsHideWhenUsingItem;
     Text* guideForItemTxt = nullptr;
@@ -49,6 +54,7 @@ public:
     void UpdateInfo();
     void UpdateCoinInfo();
     void UpdateItemPriceInfo();
+    void UpdateItemAffordability();
     void UpdateStoreNotice();
 
     // Score and price.

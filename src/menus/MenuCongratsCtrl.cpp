@@ -8,6 +8,7 @@
 #include "menus/MenuCtrl.h"
 #include "profile/AudioCtrl.h"
 #include "profile/Setting.h"
+#include "theme/ColorContrast.h"
 
 #include <string>
 
@@ -21,6 +22,7 @@ void MenuCongratsCtrl::Awake() {
 }
 
 void MenuCongratsCtrl::Show() {
+    TakeInput();
     entity().SetActive(true);
     // A fade-out still under way from an earlier close would hide the menu again.
     tw::Kill(&entity());
@@ -51,9 +53,11 @@ void MenuCongratsCtrl::Hide() {
         entity().SetActive(false);
         return;
     }
+    ReleaseInput();
     tw::Fade(*menuGroup, 0, FadeOutDuration)->OnComplete([this] { entity().SetActive(false); });
 }
 
 void MenuCongratsCtrl::ApplyCurThemeAdditionalWork() {
-    if (txt) txt->color = Color::White();
+    // A deep shade of the star's own colour, which reads on it whatever the theme.
+    if (txt && badgeImg) txt->color = ColorContrast::ShadeWithContrast(badgeImg->color, badgeImg->color, DigitContrast);
 }

@@ -5,6 +5,7 @@
 
 class CanvasGroup;
 class Entity;
+class Image;
 class Text;
 
 class MenuCongratsCtrl : public MenuBaseCtrl {
@@ -15,9 +16,11 @@ public:
     static constexpr float GrowScale = 1.1f;
     static constexpr float SettleDuration = 0.2f;
     static constexpr float FadeOutDuration = 1.0f;
+    static constexpr float DigitContrast = 4.5f;   // the level's digit against its star
 
     // Scene references.
     Text* txt = nullptr;
+    Image* badgeImg = nullptr;         // the star the digit sits on
     Entity* dialog = nullptr;          // carries its own CanvasGroup
 
     void Show() override;

@@ -112,6 +112,10 @@ void MenuContinueCtrl::OnTouchBtn_WatchAds() {
 
 void MenuContinueCtrl::OnTouchBtn_Close() { EndGame(); }
 
+void MenuContinueCtrl::OnBack() {
+    if (closeBtn && closeBtn->activeInHierarchy()) OnTouchBtn_Close();
+}
+
 void MenuContinueCtrl::OnTouchBtn_YesContinue() { ContinueGame(); }
 
 void MenuContinueCtrl::OnEvent_VideoRewarded() {

@@ -26,6 +26,8 @@ public:
     // Show and Hide are the base ones; the board calls Show.
     void OnTouchBtn_WatchAds();
     void OnTouchBtn_Close();
+    // Back declines the offer once its decline control shows, and does nothing before.
+    void OnBack() override;
     void OnTouchBtn_YesContinue();
     void ContinueGame();
     void EndGame();

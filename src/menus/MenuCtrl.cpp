@@ -30,6 +30,20 @@ void MenuCtrl::Start() {
         if (menu) menu->entity().SetActive(false);
 }
 
+MenuBaseCtrl* MenuCtrl::TopOverlay() const {
+    MenuBaseCtrl* top = nullptr;
+    std::size_t topIndex = 0;
+    for (MenuBaseCtrl* menu : Overlays()) {
+        if (!menu || !menu->IsShowing()) continue;
+        const Entity* parent = menu->entity().parent();
+        std::size_t index = 0;
+        for (std::size_t i = 0; parent && i < parent->childCount(); ++i)
+            if (parent->GetChild(i) == &menu->entity()) index = i;
+        if (!top || index > topIndex) top = menu, topIndex = index;
+    }
+    return top;
+}
+
 bool MenuCtrl::IsNoMenuShowing() const {
     for (const MenuBaseCtrl* menu : Overlays())
         if (menu && menu->IsShowing()) return false;

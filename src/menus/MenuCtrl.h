@@ -40,6 +40,9 @@ public:
     // The overlays in the order they are hidden at start and tested: congratulations,
     // continue, game over, pause, rate, theme, shop, tutorial, statistics. Unset ones are nullptr.
     std::array<MenuBaseCtrl*, OverlayCount> Overlays() const;
+    // The overlay drawn on top of the others that show (a later sibling on the canvas), or
+    // nullptr when none shows.
+    MenuBaseCtrl* TopOverlay() const;
 
 protected:
     void Awake() override;

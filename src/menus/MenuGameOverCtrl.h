@@ -52,6 +52,8 @@ public:
     void OnTouchBtnShare();
     // How long the share note stays up.
     static constexpr float ShareNoteSeconds = 2.5f;
+    // Its own frame step reads the back key (a restart); nothing more here.
+    void OnBack() override {}
     void ShowRewardBtn();
     void HideRewardBtn();
     void HideRewardBtnWithAnim();

@@ -3,15 +3,18 @@
 #include "board/BattleCtrl.h"
 #include "engine/Entity.h"
 #include "engine/ui/Graphic.h"
+#include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "profile/AudioCtrl.h"
+#include "theme/Theme.h"
 #include "util/Motion.h"
 
 void MenuPauseCtrl::OnEnable() {
     UpdateSoundDisplay();
     UpdateMotionDisplay();
+    if (confirmPanel) confirmPanel->SetActive(false);
 }
 
 void MenuPauseCtrl::OnClickReduceMotion() {
@@ -40,7 +43,32 @@ void MenuPauseCtrl::UpdateSoundDisplay() {
 void MenuPauseCtrl::OnClickResume() { Hide(); }
 
 void MenuPauseCtrl::OnClickRestart() {
+    const MenuBattleCtrl* hud = MenuCtrl::Instance ? MenuCtrl::Instance->menuBattle : nullptr;
+    if (confirmPanel && hud && hud->GetScoreVal() > 0) {
+        confirmPanel->SetActive(true);
+        return;
+    }
+    OnClickConfirmNewGame();
+}
+
+void MenuPauseCtrl::OnClickKeepPlaying() {
+    if (confirmPanel) confirmPanel->SetActive(false);
+}
+
+void MenuPauseCtrl::OnClickConfirmNewGame() {
     if (BattleCtrl::Instance) BattleCtrl::Instance->Restart();
+}
+
+bool MenuPauseCtrl::IsAskingForNewGame() const { return confirmPanel && confirmPanel->activeInHierarchy(); }
+
+void MenuPauseCtrl::OnBack() {
+    if (IsAskingForNewGame()) OnClickKeepPlaying();
+    else Hide();
+}
+
+void MenuPauseCtrl::ApplyCurThemeAdditionalWork() {
+    const Theme* theme = CurTheme();
+    if (theme && confirmBg) confirmBg->color = theme->bgColor;
 }
 
 void MenuPauseCtrl::OnClickStatistics() {

@@ -1,4 +1,6 @@
-// The pause menu: sound switch, reduced motion switch, resume, new game and the tutorial.
+// The pause menu: sound switch, reduced motion switch, resume, new game and the tutorial. New
+// game asks first when the game under way has a score, since it loses that game and the level's
+// progress.
 #pragma once
 #include "menus/MenuBaseCtrl.h"
 
@@ -7,6 +9,7 @@
 
 #include <string_view>
 
+class Entity;
 class Image;
 class Text;
 
@@ -21,6 +24,8 @@ public:
 
     static constexpr std::string_view ReduceMotionOn = TrNoop("REDUCE MOTION: ON");
     static constexpr std::string_view ReduceMotionOff = TrNoop("REDUCE MOTION: OFF");
+    Entity* confirmPanel = nullptr;   // the question before a new game, hidden
+    Image* confirmBg = nullptr;       // its panel, in the theme's background colour
 
     void OnClickSound();
     void UpdateSoundDisplay();
@@ -28,6 +33,12 @@ public:
     void UpdateMotionDisplay();
     void OnClickResume();
     void OnClickRestart();
+    void OnClickKeepPlaying();
+    void OnClickConfirmNewGame();
+    bool IsAskingForNewGame() const;
+    // Back takes the question away first, then closes the menu.
+    void OnBack() override;
+    void ApplyCurThemeAdditionalWork() override;
     void OnClickTutorial();
     // The statistics panel over this menu, which stays up beneath it.
     void OnClickStatistics();

@@ -15,5 +15,6 @@ public:
     void Close();
     void OnClickRate();
     void OnClickLater();
+    void OnBack() override { OnClickLater(); }
     void OnClickNever();
 };

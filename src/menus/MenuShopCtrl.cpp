@@ -46,6 +46,7 @@ void MenuShopCtrl::OnDisable() {
 }
 
 void MenuShopCtrl::Show() {
+    TakeInput();
     entity().SetActive(true);
     auto* group = GetComponent<CanvasGroup>();
     tw::Kill(&entity());   // a fade-out still running would hide the shop again
@@ -67,6 +68,7 @@ void MenuShopCtrl::Hide() {
         entity().SetActive(false);
         return;
     }
+    ReleaseInput();
     tw::Fade(*group, 0, FadeDuration)->OnComplete([this] { entity().SetActive(false); });
 }
 

@@ -45,6 +45,7 @@ public:
     void OnClickTheme(int themeId);
     // Back to the game-over menu that opened this one.
     void OnClickClose();
+    void OnBack() override { OnClickClose(); }
     static bool IsThemeOwned(int themeId);
     void Refresh();
     void UpdateCoinInfo();

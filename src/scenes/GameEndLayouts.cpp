@@ -52,11 +52,11 @@ void BuildCongrats(const OverlayCtx& ctx) {
     m->bgToChangeColor = AddImage(dialog, ArtNames::Panel, Paper, true);
     m->textsToChangeColor.push_back(Label("Title", dialog, Top, {0, -90}, {700, 100}, Tr("LEVEL UP!"), 72, UiInk, true));
     Entity* badge = Rect("Badge", dialog, Centre, {0, 40}, {260, 260});
-    AddImage(badge, ArtNames::IconStar, Gold);
-    m->txt = Label("LevelText", badge, Centre, {0, -6}, {260, 140}, "2", 96, Color::White(), true);
+    m->badgeImg = AddImage(badge, ArtNames::IconStar, Gold);
+    m->txt = Label("LevelText", badge, Centre, {0, -6}, {260, 140}, "2", 96, UiInk, true);
     m->textsToChangeColor.push_back(
         Label("Subtitle", dialog, Centre, {0, -150}, {700, 70}, Tr("You reached a new level"), 44, UiInk));
-    TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, Tr("OK"), Primary, [m] { m->Hide(); });
+    ClosesMenu(TextButton("CongratsOkButton", dialog, {0, -250}, {360, 120}, Tr("OK"), Primary, [m] { m->Hide(); }), m);
     ctx.menus->menuCongrats = m;
 }
 
@@ -65,29 +65,34 @@ void BuildContinue(const OverlayCtx& ctx) {
     Entity* e = &m->entity();
 
     // The offer fades its background to full opacity; the group keeps the board visible under it.
-    Entity* bg = Stretch("Bg", e);
+    Entity* bg = Backdrop("Bg", e);
     AddImage(bg, ArtNames::White, Color::Black(), true);
     bg->AddComponent<CanvasGroup>()->alpha = 0.72f;
     m->bg = bg;
     Entity* content = Content(e, ctx.fit);
 
-    // The ring's parent: the whole countdown display, shown with the revive control.
+    // The ring's parent: the whole countdown display on its themed panel, shown with the revive
+    // control. The panel holds every control of the offer and covers the HUD's out-of-moves
+    // line beneath it. Content coordinates are the countdown's plus 60.
     Entity* countdown = Rect("Countdown", content, Centre, {0, 60}, {900, 900});
-    Label("Title", countdown, Centre, {0, 400}, {900, 120}, Tr("CONTINUE?"), 90, Color::White(), true);
-    Label("Hint", countdown, Centre, {0, 300}, {900, 70}, Tr("Watch a video to regroup the board"), 44, Color::White());
-    AddImage(Rect("RingBg", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRingBg, Color{1, 1, 1, 0.25f});
-    Image* ring = AddImage(Rect("Ring", countdown, Centre, {0, 0}, {420, 420}), ArtNames::ContinueRing,
+    Panel(countdown, m, {920, 1260}, {0, -50});
+    m->textsToChangeColor.push_back(
+        Label("Title", countdown, Centre, {0, 480}, {860, 120}, Tr("CONTINUE?"), 90, UiInk, true));
+    m->textsToChangeColor.push_back(
+        Label("Hint", countdown, Centre, {0, 380}, {860, 70}, Tr("Watch a video to regroup the board"), 44, UiInk));
+    AddImage(Rect("RingBg", countdown, Centre, {0, 110}, {420, 420}), ArtNames::ContinueRingBg, SoftDisc);
+    Image* ring = AddImage(Rect("Ring", countdown, Centre, {0, 110}, {420, 420}), ArtNames::ContinueRing,
                            Color::Hex(0xE07A4F));
     ring->type = Image::Type::Filled;
     ring->fillMethod = Image::FillMethod::Radial360;
-    Icon("RingIcon", countdown, ArtNames::IconVideo, {0, 0}, 150, Color::White());
+    m->imagesToChangeColor.push_back(Icon("RingIcon", countdown, ArtNames::IconVideo, {0, 110}, 150, UiInk));
     countdown->SetActive(false);   // appears with the revive control
     m->filledTimerImage = ring;
 
-    m->withAdsBtn = TextButton("WatchVideoButton", content, {0, -260}, {560, 150}, Tr("REVIVE"), Primary,
+    m->withAdsBtn = TextButton("WatchVideoButton", content, {0, -190}, {560, 150}, Tr("REVIVE"), Primary,
                                [m] { m->OnTouchBtn_WatchAds(); });
     Pulse(m->withAdsBtn, 1.08f, 0.6f);
-    m->freeAdsBtn = TextButton("FreeContinueButton", content, {0, -260}, {560, 150}, Tr("CONTINUE"), Primary,
+    m->freeAdsBtn = TextButton("FreeContinueButton", content, {0, -190}, {560, 150}, Tr("CONTINUE"), Primary,
                                [m] { m->OnTouchBtn_YesContinue(); });
     m->freeAdsBtn->SetActive(false);
 
@@ -95,23 +100,23 @@ void BuildContinue(const OverlayCtx& ctx) {
     // the close control below ends the game.
     // While the video plays it covers the offer, so the panel is seen mostly after a video
     // closed early: it says what is left to do.
-    Entity* waiting = Rect("WaitingPanel", content, Centre, {0, -260}, {860, 170});
-    Spinner(waiting, {-330, 25}, 80, Color::White());
-    Label("WaitingText", waiting, Centre, {40, 25}, {700, 80}, Tr("Waiting for the video"), 50, Color::White(), true);
-    Label("WaitingHint", waiting, Centre, {0, -45}, {860, 60}, Tr("No reward yet? No thanks ends the game"), 38,
-          Color{1, 1, 1, 0.8f});
+    Entity* waiting = Rect("WaitingPanel", content, Centre, {0, -190}, {860, 170});
+    m->imagesToChangeColor.push_back(Spinner(waiting, {-330, 25}, 80, UiInk)->GetComponent<Image>());
+    m->textsToChangeColor.push_back(
+        Label("WaitingText", waiting, Centre, {40, 25}, {700, 80}, Tr("Waiting for the video"), 50, UiInk, true));
+    m->textsToChangeColor.push_back(Label("WaitingHint", waiting, Centre, {0, -45}, {860, 60},
+                                          Tr("No reward yet? No thanks ends the game"), 38, UiInk));
     waiting->SetActive(false);
     m->waitingPanel = waiting;
 
-    Entity* noAds = Rect("NoAdsNotice", content, Centre, {0, -390}, {800, 80});
+    Entity* noAds = Rect("NoAdsNotice", content, Centre, {0, -330}, {800, 80});
     AddImage(noAds, ArtNames::Button, Color{0, 0, 0, 0.55f});
     Label("NoAdsText", noAds, Centre, {0, 0}, {800, 80}, Tr("No video available right now"), 40, Color::White());
     noAds->SetActive(false);
     m->noAdsToShow = noAds;
 
-    // Below the HUD's "Out of move" line.
     m->closeBtn =
-        TextButton("CloseButton", content, {0, -640}, {380, 110}, Tr("No thanks"), Muted, [m] { m->OnTouchBtn_Close(); });
+        TextButton("CloseButton", content, {0, -500}, {380, 110}, Tr("No thanks"), Muted, [m] { m->OnTouchBtn_Close(); });
     ctx.menus->menuContinue = m;
 }
 
@@ -122,7 +127,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
 
     Entity* container = Stretch("Container", e);
     m->container = container;
-    m->bgToChangeColor = AddImage(Stretch("Bg", container), ArtNames::White, Paper, true);
+    m->bgToChangeColor = AddImage(Backdrop("Bg", container), ArtNames::White, Paper, true);
     Entity* content = Content(container, ctx.fit);
 
     Entity* coins = Rect("CoinBar", content, TopRight, {-190, -90}, {340, 90});
@@ -187,7 +192,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
     m->animCoins = animCoins;
 
     // Last, so it covers the content while it fades in and out.
-    m->cover = AddImage(Stretch("Cover", e), ArtNames::White, Paper, true);
+    m->cover = AddImage(Backdrop("Cover", e), ArtNames::White, Paper, true);
     m->cover->color.a = 0;
     m->cover->entity().SetActive(false);
 

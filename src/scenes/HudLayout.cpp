@@ -74,6 +74,7 @@ Image* BuildItemButton(MenuBattleCtrl* hud, Entity* row, const char* name, const
     Image* icon = IconButton(name, iconName, row, Centre, {x, 40}, 170, iconSprite, Color::Hex(0x6B5443),
                              [hud, onClick] { (hud->*onClick)(); });
     Entity* button = icon->entity().parent();
+    hud->itemBtnGroups.push_back(button->AddComponent<CanvasGroup>());
     Entity* tag = Rect("PriceTag", button, Centre, {0, -125}, {200, 56});
     AddImage(Rect("PriceCoin", tag, Centre, {-60, 0}, {44, 44}), ArtNames::CoinUI, Color::White());
     Text* price = Label("PriceText", tag, Centre, {40, 0}, {140, 56}, std::to_string(Setting::ItemBasePrice), 44,

@@ -51,6 +51,17 @@ Entity* Rect(const char* name, Entity* parent, Vector2 anchor, Vector2 pos, Vect
     return e;
 }
 
+Entity* Backdrop(const char* name, Entity* parent) {
+    // More than the widest screen leaves beside a 9:16 column (32:9: about 2900 units a side).
+    constexpr float Bleed = 6000;
+    return Stretch(name, parent, -Bleed);
+}
+
+Entity* ClosesMenu(Entity* button, MenuBaseCtrl* menu) {
+    if (auto* zoom = button->GetComponent<ZoomButtonCtrl>()) zoom->onTap.push_back([menu] { menu->ReleaseInput(); });
+    return button;
+}
+
 // Fills its parent, less `inset` on every side.
 Entity* Stretch(const char* name, Entity* parent, float inset) {
     Entity* e = Entity::Create(name, parent);

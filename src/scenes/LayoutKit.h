@@ -50,6 +50,10 @@ Entity* Rect(const char* name, Entity* parent, Vector2 anchor, Vector2 pos, Vect
 // Fills its parent, less `inset` on every side.
 Entity* Stretch(const char* name, Entity* parent, float inset = 0);
 
+// Fills its parent and reaches far past it on every side: a dimming or a background drawn on
+// the portrait column covers the whole window around it, whatever the window's shape.
+Entity* Backdrop(const char* name, Entity* parent);
+
 Image* AddImage(Entity* e, const char* spriteName, Color color, bool raycast = false);
 
 Image* Icon(const char* name, Entity* parent, const char* spriteName, Vector2 pos, float size, Color color);
@@ -69,6 +73,10 @@ Entity* TextButton(const char* name, Entity* parent, Vector2 pos, Vector2 size, 
 Image* IconButton(const char* name, const char* iconName, Entity* parent, Vector2 anchor, Vector2 pos, float size,
                   const char* iconSprite, Color iconColor, std::function<void()> action);
 
+// The button closes `menu`: the menu lets go of the screen at the tap, not once the button's
+// animation has played and the menu is gone.
+Entity* ClosesMenu(Entity* button, MenuBaseCtrl* menu);
+
 // A themed panel in the middle of an overlay: its picture takes the theme's background colour.
 Entity* Panel(Entity* menu, MenuBaseCtrl* ctrl, Vector2 size, Vector2 pos = {0, 0});
 
@@ -78,7 +86,7 @@ Text* Title(Entity* panel, MenuBaseCtrl* ctrl, std::string text, float y);
 // board and the HUD.
 template <class Menu> Menu* Overlay(const char* name, Entity* canvas, bool withDim = true) {
     Entity* e = Stretch(name, canvas);
-    if (withDim) AddImage(Stretch("Dim", e), ArtNames::White, Dim, true);
+    if (withDim) AddImage(Backdrop("Dim", e), ArtNames::White, Dim, true);
     e->SetActive(false);
     return e->AddComponent<Menu>();
 }
@@ -126,5 +134,7 @@ void BuildStatistics(const OverlayCtx& ctx);
 void BuildRate(const OverlayCtx& ctx);
 // The watch bar over the HUD's bottom band, for watching a replay.
 void BuildWatchBar(Entity* canvas);
+// The notice of a phone turned on its side, on a canvas of its own above everything.
+void BuildTurnUpright();
 
 }  // namespace layout

@@ -1,13 +1,15 @@
-// The HUD canvas and the nine menus, written as code. The canvas is 1080 UI units wide and as
-// tall as the screen's aspect makes it. At 14.4 world units of view width a world unit is 75 UI
-// units, so the board's frame (13.79 units, centred 0.9 units above the middle of the screen)
-// spans about 450 units below the middle to 585 above it. The HUD keeps to the band above it
-// (score, record, coins, pause, shop, the level bar that the board places, and the preview
-// block's spot in the middle) and the band below it (guide text, item buttons). Laid out for
-// 9:16 and taller screens; the bands only grow on taller ones.
+// The HUD canvas and the nine menus, written as code. The canvas is a 1080 x 1920 portrait
+// column, the largest of that shape the screen holds, in its middle: a wider screen shows the
+// theme's background beside it, a taller one above and below it, and a menu's dimming or
+// background reaches past it to the screen's edges. The camera shows the same column: 14.4
+// world units across, a world unit 75 UI units, so the board's frame (13.79 units, centred 0.9
+// units above the column's middle) spans about 450 units below the middle to 585 above it. The
+// HUD keeps to the band above it (score, record, coins, pause, shop, the level bar that the
+// board places, and the preview block's spot in the middle) and the band below it (guide text,
+// item buttons). Overlays lay their content out on the same 1080 x 1920 frame.
 //
-// Overlays lay their content out on a 1080 x 1920 frame in the middle of the canvas, shrunk to
-// fit a shorter canvas (screens wider than 9:16), so every control stays on screen.
+// A phone turned on its side, too short for the column, shows a notice of its own instead
+// (TurnUprightCanvas, TurnUprightNotice).
 //
 // Controls a script can click, by entity name (each unique in the scene):
 //   HUD:             PauseButton, ShopButton, DoubleButton, DestroyButton, UndoButton
@@ -53,11 +55,12 @@ MenusLayout::Built MenusLayout::Build() {
     Built built;
     built.canvasEntity = Entity::Create("HUDCanvas");
     auto* rect = built.canvasEntity->AddComponent<RectTransform>();
-    const int w = Screen::width() > 0 ? Screen::width() : 1080;
-    const int h = Screen::height() > 0 ? Screen::height() : 1920;
-    const float canvasHeight = Canvas::ReferenceWidth * static_cast<float>(h) / static_cast<float>(w);
+    // The layout is a portrait column of one shape on every screen, centred, with the theme's
+    // background around it; backdrops reach past it to the screen's edges.
+    const float canvasHeight = TallCanvasHeight;
     rect->sizeDelta = {Canvas::ReferenceWidth, canvasHeight};
     built.canvas = built.canvasEntity->AddComponent<Canvas>();
+    built.canvas->fixedAspect = Canvas::ReferenceWidth / TallCanvasHeight;
     // First among the menus' components, so its start runs before theirs.
     built.menuCtrl = built.canvasEntity->AddComponent<MenuCtrl>();
 
@@ -74,6 +77,7 @@ MenusLayout::Built MenusLayout::Build() {
     BuildTutorial(ctx);
     BuildStatistics(ctx);
     BuildRate(ctx);
+    BuildTurnUpright();
     // Last on the canvas, so that the notice that progress is not being kept shows over every
     // menu; it takes no touches.
     Entity* notice = layout::Rect("StoreNotice", built.canvasEntity, Bottom, {0, 16}, {1060, 64});

@@ -46,7 +46,8 @@ void BuildPause(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
     Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 1100}, {0, -60});
     Title(panel, m, Tr("PAUSED"), -90);
-    TextButton("ResumeButton", panel, {0, 260}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); });
+    ClosesMenu(TextButton("ResumeButton", panel, {0, 260}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); }),
+               m);
     TextButton("PauseRestartButton", panel, {0, 80}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
     TextButton("TutorialButton", panel, {0, -100}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
     SoundSwitch("PauseSoundButton", panel, {-110, -280}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
@@ -61,6 +62,21 @@ void BuildPause(const OverlayCtx& ctx) {
     m->reduceMotionTxt = motion->GetChild(0)->GetComponent<Text>();
     m->motionOnColor = Primary;
     m->motionOffColor = Muted;
+
+    // The question before a new game, over the menu with a dimming of its own.
+    Entity* confirm = Stretch("NewGameConfirm", &m->entity());
+    AddImage(Backdrop("Dim", confirm), ArtNames::White, Dim, true);
+    Entity* box = Rect("NewGameConfirmPanel", Content(confirm, ctx.fit), Centre, {0, 0}, {860, 640});
+    m->confirmBg = AddImage(box, ArtNames::Panel, Paper, true);
+    m->textsToChangeColor.push_back(Label("NewGameConfirmText", box, Centre, {0, 140}, {760, 260},
+                                          Tr("Start a new game? This game and this level's progress will be lost."),
+                                          52, UiInk, true));
+    TextButton("KeepPlayingButton", box, {0, -90}, {600, 140}, Tr("KEEP PLAYING"), Primary,
+               [m] { m->OnClickKeepPlaying(); });
+    TextButton("ConfirmNewGameButton", box, {0, -240}, {600, 120}, Tr("NEW GAME"), Secondary,
+               [m] { m->OnClickConfirmNewGame(); });
+    confirm->SetActive(false);
+    m->confirmPanel = confirm;
     ctx.menus->menuPause = m;
 }
 
@@ -80,7 +96,9 @@ void BuildStatistics(const OverlayCtx& ctx) {
                                 Text::Align::Right);
         m->textsToChangeColor.push_back(m->valueTxts[i]);
     }
-    TextButton("StatisticsCloseButton", panel, {0, -530}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); });
+    ClosesMenu(
+        TextButton("StatisticsCloseButton", panel, {0, -530}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); }),
+        m);
     ctx.menus->menuStatistics = m;
 }
 
@@ -93,10 +111,10 @@ void BuildRate(const OverlayCtx& ctx) {
         Label("Hint", panel, Centre, {0, 200}, {760, 60}, Tr("Rate it in the store"), 44, UiInk));
     for (int i = 0; i < 5; ++i) Icon("Star", panel, ArtNames::IconStar, {-200.0f + 100.0f * i, 100}, 84, Gold);
     TextButton("RateNowButton", panel, {0, -40}, {520, 130}, Tr("RATE"), Primary, [m] { m->OnClickRate(); });
-    TextButton("RateLaterButton", panel, {0, -195}, {360, 110}, Tr("LATER"), Muted, [m] { m->OnClickLater(); });
+    ClosesMenu(TextButton("RateLaterButton", panel, {0, -195}, {360, 110}, Tr("LATER"), Muted, [m] { m->OnClickLater(); }), m);
     // Offered on every third showing only, so it sits apart, under the later control.
-    m->neverRateBtn =
-        TextButton("RateNeverButton", panel, {0, -325}, {300, 90}, Tr("NEVER"), Muted, [m] { m->OnClickNever(); });
+    m->neverRateBtn = ClosesMenu(
+        TextButton("RateNeverButton", panel, {0, -325}, {300, 90}, Tr("NEVER"), Muted, [m] { m->OnClickNever(); }), m);
     ctx.menus->menuRate = m;
 }
 

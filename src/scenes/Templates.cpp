@@ -19,7 +19,7 @@ namespace {
 
 // Faces and ring share the block layer; their order keeps the ring over the upper face and
 // the upper face over the lower one.
-constexpr int OrderBelow = 0, OrderAbove = 1, OrderRing = 2;
+constexpr int OrderBelow = 0, OrderAbove = 1, OrderRing = 2, OrderChainMark = 3;
 
 SpriteRenderer* AddSprite(Entity* e, const char* spriteName, int layer, int order) {
     auto* renderer = e->AddComponent<SpriteRenderer>();
@@ -52,6 +52,10 @@ Entity* Templates::Block() {
     SpriteRenderer* ringRenderer = AddSprite(ring, ArtNames::BlockRing, SortingLayer::Block, OrderRing);
     ring->SetActive(false);
 
+    Entity* mark = Entity::Create("ChainMark", root);
+    SpriteRenderer* markRenderer = AddSprite(mark, ArtNames::BlockChained, SortingLayer::Block, OrderChainMark);
+    mark->SetActive(false);
+
     auto* number = root->AddComponent<NumberCtrl>();
     number->source = &DigitSource();
     number->y = DigitRowY;
@@ -62,6 +66,7 @@ Entity* Templates::Block() {
     block->spriteRendererAbove = aboveRenderer;
     block->spriteRendererBelow = below;
     block->spriteRendererCircle = ringRenderer;
+    block->spriteRendererChainMark = markRenderer;
     block->numberCtrl = number;
     Tag(root, EntityType::Block);
     return root;

@@ -88,7 +88,7 @@ void BuildTheme(const OverlayCtx& ctx) {
     e->SetActive(false);
     auto* m = e->AddComponent<MenuThemeCtrl>();
     // Not re-coloured by themes: the swatches carry the colours.
-    AddImage(Stretch("Bg", e), ArtNames::White, Paper, true);
+    AddImage(Backdrop("Bg", e), ArtNames::White, Paper, true);
     Entity* content = Content(e, ctx.fit);
     Label("Title", content, Top, {0, -110}, {700, 110}, Tr("THEMES"), 80, UiInk, true);
 
@@ -138,7 +138,7 @@ void BuildShop(const OverlayCtx& ctx) {
     wait->SetActive(false);
     m->waitPanel = wait;
 
-    TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->Hide(); });
+    ClosesMenu(TextButton("ShopCloseButton", panel, {0, -310}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->Hide(); }), m);
     ctx.menus->menuShop = m;
 }
 

@@ -164,8 +164,9 @@ void BuildTutorial(const OverlayCtx& ctx) {
     Entity* next = TextButton("TutorialNextButton", panel, {0, -500}, {420, 140}, Tr(MenuTutorialCtrl::NextCaption),
                               Primary, [m] { m->OnClickNext(); });
     m->nextTxt = next->GetComponentInChildren<Text>(true);
-    IconButton("TutorialCloseButton", "TutorialCloseIcon", panel, TopRight, {-80, -80}, 110, ArtNames::IconClose, UiInk,
-               [m] { m->OnClickClose(); });
+    Image* closeIcon = IconButton("TutorialCloseButton", "TutorialCloseIcon", panel, TopRight, {-80, -80}, 110,
+                                  ArtNames::IconClose, UiInk, [m] { m->OnClickClose(); });
+    ClosesMenu(closeIcon->entity().parent(), m);
     ctx.menus->menuTutorial = m;
 }
 

@@ -7,6 +7,9 @@
 
 void ZoomButtonCtrl::OnPointerClick() {
     if (isAnimating || !enableClick) return;
+    const auto actions = onTap;
+    for (const auto& action : actions)
+        if (action) action();
     StartCoroutine(AnimateClick());
 }
 

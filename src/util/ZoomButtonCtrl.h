@@ -13,6 +13,9 @@ public:
     static constexpr float ZoomOutDuration = 0.15f;
 
     std::vector<std::function<void()>> onClick;
+    // Run at the tap itself, before the animation: what must not wait for it (a menu that
+    // closes lets go of the screen at once).
+    std::vector<std::function<void()>> onTap;
     Vector3 DeltaScale{0.3f, 0.3f, 0.3f};
     bool isAnimating = false;
     bool enableClick = true;

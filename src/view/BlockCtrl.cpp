@@ -6,6 +6,8 @@
 #include "board/BoardConst.h"
 #include "engine/Entity.h"
 #include "engine/render/Camera.h"
+#include "assets/art/ArtNames.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
@@ -130,6 +132,22 @@ void BlockCtrl::ReleaseCoin() {
 void BlockCtrl::Reset() {
     hasCoin = false;
     ReleaseCoin();
+    SetChainMark(ChainMark::None);
+}
+
+void BlockCtrl::SetChainMark(ChainMark mark) {
+    if (mark == chainMark) return;
+    chainMark = mark;
+    if (!spriteRendererChainMark) return;
+    Entity& e = spriteRendererChainMark->entity();
+    tw::Kill(&e);
+    e.transform().SetLocalScale({1, 1, 1});
+    e.SetActive(mark != ChainMark::None);
+    if (mark == ChainMark::None) return;
+    spriteRendererChainMark->sprite = Sprites::Get(mark == ChainMark::Target ? ArtNames::BlockTarget : ArtNames::BlockChained);
+    // The block that takes the merge breathes, so it reads apart at a glance.
+    if (mark == ChainMark::Target)
+        tw::Scale(e.transform(), TargetPulseScale, TargetPulseSeconds)->SetLoops(-1, LoopType::Yoyo);
 }
 
 void BlockCtrl::DetachAndReleaseCoin(CoinCtrl* coin) {

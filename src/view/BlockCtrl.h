@@ -12,6 +12,12 @@ class SpriteRenderer;
 
 class BlockCtrl : public Component {
 public:
+    // How a block in the chain being dragged is marked: every chain block, and apart from
+    // them the last one, which takes the merge.
+    enum class ChainMark { None, Chained, Target };
+    static constexpr float TargetPulseScale = 1.06f;
+    static constexpr float TargetPulseSeconds = 0.45f;
+
     static constexpr float AppearAnimZoomOutDuration = 0.2f;
     static constexpr float CollectCoinAnimSpeed = 1800.0f;   // HUD units per second
     static constexpr float ReducedCoinFlightSeconds = 0.15f;  // the longest flight with reduced motion
@@ -23,6 +29,7 @@ public:
     SpriteRenderer* spriteRendererAbove = nullptr;    // on a child entity of its own
     SpriteRenderer* spriteRendererBelow = nullptr;
     SpriteRenderer* spriteRendererCircle = nullptr;
+    SpriteRenderer* spriteRendererChainMark = nullptr;   // on a child entity of its own, hidden
     NumberCtrl* numberCtrl = nullptr;                 // found on the same entity on Awake
 
     int curNumber() const { return curNumber_; }
@@ -36,6 +43,8 @@ public:
     void Reset();
     void PlayCollectCoinAnim();
     Color GetColor() const;
+    void SetChainMark(ChainMark mark);
+    ChainMark GetChainMark() const { return chainMark; }
 
     // The visible coin marker under this block, or nullptr.
     CoinCtrl* GetCoinMarker() const;
@@ -53,4 +62,5 @@ private:
 
     int curNumber_ = 0;
     bool hasCoin = false;
+    ChainMark chainMark = ChainMark::None;
 };

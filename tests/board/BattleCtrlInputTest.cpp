@@ -4,9 +4,15 @@
 #include "support/TestBoards.h"
 
 #include "engine/Entity.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "theme/ColorContrast.h"
+#include "theme/ThemeCtrl.h"
 #include "view/BlockCtrl.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -72,6 +78,58 @@ TEST_F(BattleCtrlInputTest, LinkLinesJoinTheCellCentresInTheBlocksColour) {
     EXPECT_EQ(line->parent()->name, "BoardContainer");
 }
 
+// The dragged chain reads at a glance: its blocks are marked, its last block (which takes the
+// merge) apart from them, and the marks follow the chain as it grows, backs up and merges.
+TEST_F(BattleCtrlInputTest, ChainBlocksAreMarkedAndTheMergingBlockApart) {
+    using Mark = BlockCtrl::ChainMark;
+    ValueGrid grid = Distinct();
+    grid[1][1] = grid[1][2] = grid[1][3] = 4;
+    h.SetBoard(grid);
+    auto mark = [&](int c) { return board().GetBlock(1, c)->GetChainMark(); };
+    h.Press(1, 1);
+    EXPECT_EQ(mark(1), Mark::Target);
+    h.DragTo(1, 2);
+    h.DragTo(1, 3);
+    EXPECT_EQ(mark(1), Mark::Chained);
+    EXPECT_EQ(mark(2), Mark::Chained);
+    EXPECT_EQ(mark(3), Mark::Target);
+    EXPECT_TRUE(board().GetBlock(1, 3)->spriteRendererChainMark->entity().activeInHierarchy());
+    EXPECT_EQ(board().GetBlock(1, 0)->GetChainMark(), Mark::None);
+    h.DragTo(1, 2);   // back up
+    EXPECT_EQ(mark(3), Mark::None);
+    EXPECT_FALSE(board().GetBlock(1, 3)->spriteRendererChainMark->entity().activeSelf());
+    EXPECT_EQ(mark(2), Mark::Target);
+    h.Release();
+    EXPECT_EQ(mark(1), Mark::None);
+    h.StepSeconds(1.5f);
+    for (int r = 0; r < BoardConst::RowNum; ++r)
+        for (int c = 0; c < BoardConst::ColNum; ++c) EXPECT_EQ(board().GetBlock(r, c)->GetChainMark(), Mark::None);
+}
+
+// On every theme and every colour of block, the link line keeps its block's hue and stands
+// out at 3:1 or more from the face under it.
+TEST_F(BattleCtrlInputTest, TheLinkLineStandsOutFromTheFacesItJoinsOnEveryTheme) {
+    for (int theme = 0; theme < static_cast<int>(ThemeCtrl::Instance->themes.size()); ++theme) {
+        ThemeCtrl::Instance->SetTheme(theme);
+        for (int number = 2; number <= 1 << 12; number *= 2) {
+            SCOPED_TRACE("theme " + std::to_string(theme) + ", " + std::to_string(number));
+            ValueGrid grid = Distinct();
+            grid[2][2] = grid[2][3] = number;
+            h.SetBoard(grid);
+            h.Press(2, 2);
+            h.DragTo(2, 3);
+            ASSERT_EQ(LineCount(), 1);
+            const Color face = board().GetBlock(2, 2)->GetColor();
+            const Color line = board().GetConnectedLines()[0]->GetComponent<LineRenderer>()->startColor;
+            EXPECT_GE(ColorContrast::Ratio(line, face), 3.0f);
+            EXPECT_GE(ColorContrast::Ratio(line, board().GetBlock(2, 3)->GetColor()), 3.0f);
+            h.DragTo(2, 2);   // back to one block: no line, nothing merges on release
+            h.Release();
+            h.Step();
+        }
+    }
+}
+
 struct Refusal {
     const char* name;
     std::pair<int, int> from;
@@ -115,6 +173,60 @@ TEST_F(BattleCtrlInputTest, FarBlockOfTheSameNumberIsRefusedPastAnotherNumber) {
     h.DragTo(0, 1);
     h.DragTo(0, 2);
     EXPECT_EQ(ChainLength(), 1);
+}
+
+// A fast flick gives one pointer sample that jumps over cells: the chain takes the cells the
+// straight path crossed, in order, as a slow drag would have, and stops at the first that
+// cannot join.
+struct Flick {
+    const char* name;
+    std::array<int, 5> row;   // the numbers of row 1, left to right
+    int from, to;             // columns pressed and flicked to in one sample
+    int chain;                // the chain's length after the flick
+};
+
+class BattleCtrlFlickTest : public BattleCtrlInputTest, public ::testing::WithParamInterface<Flick> {};
+
+TEST_P(BattleCtrlFlickTest, TheChainFollowsTheStraightPathBetweenSamples) {
+    const Flick& c = GetParam();
+    ValueGrid grid = Distinct();
+    grid[1] = c.row;
+    h.SetBoard(grid);
+    h.Press(1, c.from);
+    h.DragTo(1, c.to);
+    EXPECT_EQ(ChainLength(), c.chain);
+    EXPECT_EQ(LineCount(), c.chain - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BattleCtrlFlickTest,
+                         ::testing::Values(Flick{"OverOneCell", {4, 4, 4, 64, 128}, 0, 2, 3},
+                                           Flick{"AlongTheWholeRow", {8, 8, 8, 8, 8}, 0, 4, 5},
+                                           Flick{"LeftwardsInOrder", {64, 2, 2, 2, 2}, 4, 1, 4},
+                                           Flick{"StopsAtAnotherNumber", {4, 4, 16, 4, 4}, 0, 4, 2}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(BattleCtrlInputTest, AFlickedChainMergesOnRelease) {
+    ValueGrid grid = Distinct();
+    grid[1][0] = grid[1][1] = grid[1][2] = 4;
+    h.SetBoard(grid);
+    h.Press(1, 0);
+    h.DragTo(1, 2);
+    h.Release();
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(h.Values()[1][2], 8);
+}
+
+TEST_F(BattleCtrlInputTest, AFlickBackOverTheChainBacksUpEveryCell) {
+    ValueGrid grid = Distinct();
+    grid[1][1] = grid[1][2] = grid[1][3] = 4;
+    h.SetBoard(grid);
+    h.Press(1, 1);
+    h.DragTo(1, 2);
+    h.DragTo(1, 3);
+    ASSERT_EQ(ChainLength(), 3);
+    h.DragTo(1, 1);   // back over (1, 2) onto the first block in one sample
+    EXPECT_EQ(ChainLength(), 1);
+    EXPECT_EQ(LineCount(), 0);
 }
 
 TEST_F(BattleCtrlInputTest, RestingFingerHandlesItsBlockOnce) {
@@ -205,13 +317,15 @@ TEST_F(BattleCtrlInputTest, BackKeyOpensAndClosesThePauseMenu) {
     EXPECT_FALSE(h.IsActive("MenuPause"));
 }
 
-TEST_F(BattleCtrlInputTest, BackKeyLeavesThePauseMenuWhileTheTutorialIsOverIt) {
+TEST_F(BattleCtrlInputTest, BackKeyClosesTheTutorialOverThePauseMenuThenThePauseMenu) {
     h.Back();
     ASSERT_TRUE(h.Click("TutorialButton"));
     ASSERT_TRUE(h.IsActive("MenuTutorial"));
     h.Back();
     EXPECT_TRUE(h.IsActive("MenuPause"));
-    EXPECT_TRUE(h.IsActive("MenuTutorial"));
+    EXPECT_FALSE(h.IsActive("MenuTutorial"));
+    h.Back();
+    EXPECT_FALSE(h.IsActive("MenuPause"));
 }
 
 } // namespace

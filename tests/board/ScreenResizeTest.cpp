@@ -17,7 +17,9 @@ TEST(ScreenResizeTest, ATallerWindowRefitsCameraCanvasLevelBarAndPreview) {
 
     // 14.4 world units across: half the height is 1170 * 14.4 / 540 / 2.
     EXPECT_FLOAT_EQ(Camera::main()->orthographicSize, 15.6f);
-    const float H = 2340, V = 31.2f;
+    // The HUD is a 9:16 column in the middle of the taller screen, so the level bar and the
+    // preview block sit where a 9:16 screen has them.
+    const float H = 1920, V = 25.6f;
     const float barY = H * 0.9f / V + (H * 13.79f / V) * 0.5f + 100;
     EXPECT_NEAR(bar->anchoredPosition().y, barY, 1e-2f);
     const float u = V * barY / H, t = V * 0.5f + V * -58 / H;

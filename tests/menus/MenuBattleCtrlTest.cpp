@@ -108,6 +108,30 @@ TEST_F(MenuBattleCtrlTest, ThePriceDoublesForEveryItemAndTooFewCoinsOpenTheShop)
     EXPECT_EQ(Hud().GetItemPrice(), 100);
 }
 
+// Boosters the coins do not reach look muted, and come back as soon as the coins reach the
+// price again; a muted one still answers a tap (it opens the shop).
+TEST_F(MenuBattleCtrlTest, BoostersThePlayerCannotAffordAreDrawnMuted) {
+    Setting::SetCoin(30);
+    Build();
+    ASSERT_EQ(Hud().itemBtnGroups.size(), 3u);
+    auto alphas = [&] {
+        std::vector<float> out;
+        for (const CanvasGroup* g : Hud().itemBtnGroups) out.push_back(g->alpha);
+        return out;
+    };
+    const float muted = MenuBattleCtrl::UnaffordableItemAlpha;
+    EXPECT_EQ(alphas(), std::vector<float>(3, 1.0f)) << "30 coins reach the price of 25";
+    Hud().ConsumeCoinForUsingItem();   // 5 coins left, the price now 50
+    EXPECT_EQ(alphas(), std::vector<float>(3, muted));
+    Setting::SetCoin(50);
+    Hud().UpdateCoinInfo();   // as a landing coin or a shop reward does
+    EXPECT_EQ(alphas(), std::vector<float>(3, 1.0f)) << "a balance equal to the price is enough";
+    Setting::SetCoin(0);
+    Hud().UpdateCoinInfo();
+    ASSERT_TRUE(Click("DestroyButton"));
+    EXPECT_TRUE(Menus().menuShop->IsShowing());
+}
+
 TEST_F(MenuBattleCtrlTest, ABalanceEqualToThePriceIsEnough) {
     Setting::SetCoin(25);
     Build();

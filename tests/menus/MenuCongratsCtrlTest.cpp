@@ -1,6 +1,9 @@
 // The level-up congratulations: the timeline of its opening, the level it shows, and its close.
 #include "engine/ui/Graphic.h"
 #include "menus/MenuFixture.h"
+#include "theme/ColorContrast.h"
+#include "theme/ThemeCtrl.h"
+#include "support/SceneHarness.h"
 #include "profile/Setting.h"
 
 #include <algorithm>
@@ -61,15 +64,17 @@ TEST_F(MenuCongratsCtrlTest, ClosingRefreshesTheBarAndFadesOutOverASecond) {
     EXPECT_EQ(TextOf("CurLvText"), "1");
     EXPECT_EQ(TextOf("LevelText"), "2");
 
-    // The button acts after its zoom; the fade then runs for a second, still counted as up.
+    // The button acts after its zoom; the fade then runs for a second, the menu already
+    // counted as closed.
     ASSERT_TRUE(Click("CongratsOkButton"));
     EXPECT_EQ(TextOf("CurLvText"), "2");
     EXPECT_EQ(TextOf("NextLvText"), "3");
     const float alpha = Congrats().GetComponent<CanvasGroup>()->alpha;
     EXPECT_GT(alpha, 0.0f);
     EXPECT_LT(alpha, 1.0f);
+    EXPECT_TRUE(Menus().IsNoMenuShowing());
     StepSeconds(0.75f);
-    EXPECT_FALSE(Menus().IsNoMenuShowing());
+    EXPECT_TRUE(Find("MenuCongrats")->activeInHierarchy());
     StepSeconds(0.3f);
     EXPECT_FALSE(Congrats().IsShowing());
     EXPECT_TRUE(Menus().IsNoMenuShowing());
@@ -106,6 +111,18 @@ TEST_F(MenuCongratsCtrlTest, ShowingAgainWhileGrowingStartsTheOpeningAfresh) {
     StepSeconds(0.26f);   // 1.04 s
     EXPECT_FLOAT_EQ(DialogScale(), 1.0f);
     EXPECT_EQ(LevelUpSounds(), 2);
+}
+
+// The new level's digit reads on its star in every theme: 3:1 at least.
+TEST(MenuCongratsCtrlScene, TheLevelDigitStandsOutFromItsStarOnEveryTheme) {
+    SceneHarness h;
+    for (int theme = 0; theme < static_cast<int>(ThemeCtrl::Instance->themes.size()); ++theme) {
+        SCOPED_TRACE(theme);
+        ThemeCtrl::Instance->SetTheme(theme);
+        const MenuCongratsCtrl& m = *MenuCtrl::Instance->menuCongrats;
+        ASSERT_NE(m.badgeImg, nullptr);
+        EXPECT_GE(ColorContrast::Ratio(m.txt->color, m.badgeImg->color), 3.0f);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuShopCtrl.h"
 #include "menus/MenuFixture.h"
+#include "util/ZoomButtonCtrl.h"
 #include "theme/ThemeCtrl.h"
 #include "theme/ThemeTable.h"
 
@@ -51,15 +52,31 @@ TEST_F(MenuCtrlTest, AnOverlayUnderAnInactiveParentIsNotShowing) {
     EXPECT_FALSE(Menus().IsNoMenuShowing());
 }
 
-TEST_F(MenuCtrlTest, AShopFadingOutStillCountsAsShowing) {
+// A menu that has begun to close no longer holds the screen: it counts as closed at once and
+// takes no touch while it fades; shown again, it takes touches again.
+TEST_F(MenuCtrlTest, AShopFadingOutCountsAsClosedAndTakesNoTouch) {
     Build();
     Menus().menuShop->Show();
     StepSeconds(0.6f);
     Menus().menuShop->Hide();
-    StepSeconds(0.4f);
-    EXPECT_FALSE(Menus().IsNoMenuShowing());
     StepSeconds(0.2f);
+    EXPECT_TRUE(Find("MenuShop")->activeInHierarchy()) << "still fading";
     EXPECT_TRUE(Menus().IsNoMenuShowing());
+    const Vector2 close = ScreenCentre(*Find("ShopCloseButton"));
+    Input::QueuePress(close);
+    Step();
+    Input::QueueRelease(close);
+    Step();
+    EXPECT_FALSE(Find("ShopCloseButton")->GetComponent<ZoomButtonCtrl>()->isAnimating) << "a fading menu takes no tap";
+    Menus().menuShop->Show();
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Menus().IsNoMenuShowing());
+    EXPECT_TRUE(Click("ShopCloseButton"));
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Find("MenuShop")->activeInHierarchy());
+    Menus().menuShop->Show();
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Click("ShopCloseButton")) << "closed and opened again, it takes touches";
 }
 
 TEST_F(MenuCtrlTest, ThemeRecoloursTheMenusEvenWhileHidden) {
@@ -89,7 +106,8 @@ TEST_F(MenuCtrlTest, ThemeRecoloursTheMenusEvenWhileHidden) {
     for (const Image* icon : {Hud().doubleBtnImg, Hud().destoryBtnImg, Hud().undoBtnImg})
         EXPECT_EQ(icon->color, t.itemAboveColor);
 
-    EXPECT_EQ(Menus().menuCongrats->txt->color, Color::White());
+    // The level's digit is a deep shade of its star, not the theme's ink.
+    EXPECT_NE(Menus().menuCongrats->txt->color, t.uiTxtColor);
     EXPECT_EQ(Menus().menuContinue->filledTimerImage->color, t.continueColor);
     EXPECT_EQ(gameOver.crownImg->color, t.crownColor);
     // The cover's opacity is its fade's: the layout leaves it clear until the menu opens.

@@ -11,6 +11,7 @@
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
+#include "menus/MenuShopCtrl.h"
 #include "menus/MenuRateCtrl.h"
 #include "menus/MenuThemeCtrl.h"
 #include "os/OpenUrl.h"
@@ -226,6 +227,7 @@ TEST(MenuGameOverCtrlRate, TheRateControlOpensTheStorePageAndTheDialogNeverComes
 
 // The back key over the game-over menu: a new game, except while the rate dialog or the theme
 // menu is up. Back in the theme menu returns to the game-over menu (and is no restart too).
+// Back closes what is over the game-over menu, one thing a press; on the menu itself it restarts.
 TEST(MenuGameOverCtrlBackKey, RestartsUnlessTheRateDialogOrTheThemeMenuIsUp) {
     enum class Over { Nothing, RateDialog, ThemeMenu, ShopOverThemeMenu };
     struct Case { const char* name; Over over; bool restarts; bool gameOverUpAfter; };
@@ -253,8 +255,9 @@ TEST(MenuGameOverCtrlBackKey, RestartsUnlessTheRateDialogOrTheThemeMenuIsUp) {
         EXPECT_EQ(s.h.GetEngine().SceneLoadCount(), loads + (c.restarts ? 1 : 0));
         if (c.restarts) continue;
         EXPECT_EQ(s.h.IsActive("MenuGameOver"), c.gameOverUpAfter);
-        EXPECT_EQ(s.RateUp(), c.over == Over::RateDialog);
+        EXPECT_FALSE(s.RateUp()) << "back closes the rate dialog, as later does";
         EXPECT_EQ(s.h.IsActive("MenuTheme"), c.over == Over::ShopOverThemeMenu);
+        EXPECT_FALSE(MenuCtrl::Instance->menuShop->IsShowing());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Entity.h"
 #include "engine/ui/Graphic.h"
+#include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCongratsCtrl.h"
 #include "menus/MenuCtrl.h"
 #include "menus/MenuGameOverCtrl.h"
@@ -40,6 +41,44 @@ TEST(MenuPauseCtrlTest, ResumeHidesItAndNewGameRestarts) {
     EXPECT_EQ(Setting::GetCurLvExp(), 0);
 }
 
+// A game with a score is not thrown away on one tap: new game asks first, and keep playing
+// (or back) leaves the game, the score and the level's progress as they were.
+TEST(MenuPauseCtrlTest, NewGameAsksFirstWhenTheGameHasAScore) {
+    SceneHarness h;
+    ValueGrid grid = TestBoards::Playable();
+    grid[1][0] = grid[1][1] = 4;
+    h.SetBoard(grid);
+    h.Chain({{1, 0}, {1, 1}});
+    h.StepSeconds(1.5f);
+    ASSERT_GT(MenuCtrl::Instance->menuBattle->GetScoreVal(), 0);
+    Setting::SetCurLvExp(40);
+    const ValueGrid before = h.Values();
+    const uint64_t loads = h.GetEngine().SceneLoadCount();
+
+    ASSERT_TRUE(h.Click("PauseButton"));
+    ASSERT_TRUE(h.Click("PauseRestartButton"));
+    EXPECT_EQ(h.GetEngine().SceneLoadCount(), loads) << "not at once";
+    ASSERT_TRUE(h.IsClickable("KeepPlayingButton"));
+    EXPECT_FALSE(h.IsClickable("ResumeButton")) << "the question covers the menu";
+    EXPECT_EQ(h.TextOf("NewGameConfirmText"), "Start a new game? This game and this level's progress will be lost.");
+    ASSERT_TRUE(h.Click("KeepPlayingButton"));
+    EXPECT_FALSE(h.IsActive("NewGameConfirm"));
+    EXPECT_TRUE(h.IsActive("MenuPause"));
+
+    ASSERT_TRUE(h.Click("PauseRestartButton"));
+    h.Back();
+    h.Step();
+    EXPECT_FALSE(h.IsActive("NewGameConfirm")) << "back takes the question away";
+    EXPECT_TRUE(h.IsActive("MenuPause")) << "one thing a press";
+    EXPECT_EQ(h.Values(), before);
+    EXPECT_EQ(Setting::GetCurLvExp(), 40);
+
+    ASSERT_TRUE(h.Click("PauseRestartButton"));
+    ASSERT_TRUE(h.Click("ConfirmNewGameButton"));
+    EXPECT_EQ(h.GetEngine().SceneLoadCount(), loads + 1);
+    EXPECT_EQ(Setting::GetCurLvExp(), 0);
+}
+
 TEST(MenuPauseCtrlTest, PauseAndGameOverShareOneSoundSwitch) {
     SceneHarness h;
     ASSERT_TRUE(h.Click("PauseButton"));
@@ -65,26 +104,33 @@ TEST(MenuPauseCtrlTest, PauseAndGameOverShareOneSoundSwitch) {
     EXPECT_FALSE(Drawn(MenuCtrl::Instance->menuPause->soundOffImg));
 }
 
-// The back key during play: it opens the pause menu only when no overlay is up, and closes it
-// only when the tutorial is not over it.
-TEST(MenuPauseCtrlBackKey, OpensAndClosesThePauseMenuOnlyWithNothingElseUp) {
+// The back key during play closes whatever is on top, one thing a press; only with nothing
+// up does it reach the HUD and open the pause menu.
+TEST(MenuPauseCtrlBackKey, ClosesWhatIsOnTopAndOpensThePauseMenuOnlyWithNothingUp) {
     struct Case {
         const char* name;
         std::function<void(SceneHarness&)> open;
         bool pauseUpAfter;
-        const char* stillUp;   // the overlay that stays, or nullptr
+        const char* topAfter;   // the overlay on top after the press, or nullptr
     };
     const Case cases[] = {
-        {"nothing up", [](SceneHarness&) {}, true, nullptr},
+        {"nothing up", [](SceneHarness&) {}, true, "MenuPause"},
         {"pause up", [](SceneHarness& h) { ASSERT_TRUE(h.Click("PauseButton")); }, false, nullptr},
         {"tutorial over the pause menu",
          [](SceneHarness& h) {
              ASSERT_TRUE(h.Click("PauseButton"));
              ASSERT_TRUE(h.Click("TutorialButton"));
          },
-         true, "MenuTutorial"},
-        {"shop up", [](SceneHarness& h) { ASSERT_TRUE(h.Click("ShopButton")); }, false, "MenuShop"},
-        {"level-up up", [](SceneHarness&) { MenuCtrl::Instance->menuCongrats->Show(); }, false, "MenuCongrats"},
+         true, "MenuPause"},
+        {"statistics over the pause menu",
+         [](SceneHarness& h) {
+             ASSERT_TRUE(h.Click("PauseButton"));
+             ASSERT_TRUE(h.Click("StatisticsButton"));
+         },
+         true, "MenuPause"},
+        {"shop up", [](SceneHarness& h) { ASSERT_TRUE(h.Click("ShopButton")); }, false, nullptr},
+        {"level-up up", [](SceneHarness&) { MenuCtrl::Instance->menuCongrats->Show(); }, false, nullptr},
+        // Before its decline control shows, the offer stays: back is no way round its countdown.
         {"continue offer up",
          [](SceneHarness& h) {
              h.SetBoard(TestBoards::LastMoveWithContinue());
@@ -100,10 +146,9 @@ TEST(MenuPauseCtrlBackKey, OpensAndClosesThePauseMenuOnlyWithNothingElseUp) {
         h.StepSeconds(0.6f);
         h.Back();
         h.Step();
-        EXPECT_EQ(h.IsActive("MenuPause"), c.pauseUpAfter);
-        if (c.stillUp) {
-            EXPECT_TRUE(h.IsActive(c.stillUp));
-        }
+        EXPECT_EQ(MenuCtrl::Instance->menuPause->IsShowing(), c.pauseUpAfter);
+        const MenuBaseCtrl* top = MenuCtrl::Instance->TopOverlay();
+        EXPECT_EQ(top ? top->entity().name : std::string("nothing"), c.topAfter ? c.topAfter : "nothing");
     }
 }
 
@@ -141,6 +186,16 @@ TEST(MenuPauseCtrlTest, TheReduceMotionSwitchStopsTheBounceButNotTheClock) {
     EXPECT_EQ(h.TextOf("ReduceMotionButton"), "REDUCE MOTION: OFF");
     EXPECT_EQ(Setting::GetReduceMotion(), std::optional<bool>(false));
     SystemMotion::SetWantsReduced(std::nullopt);
+}
+
+TEST(MenuPauseCtrlBackKey, TheContinueOffersDeclineAnswersBackOnceItShows) {
+    SceneHarness h;
+    h.SetBoard(TestBoards::LastMoveWithContinue());
+    h.Chain({{4, 0}, {4, 1}});
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("CloseButton"); }, 6));
+    h.Back();
+    ASSERT_TRUE(h.StepUntil([&] { return h.IsActive("MenuGameOver"); }, 3)) << "declined";
+    EXPECT_FALSE(h.IsActive("MenuContinue"));
 }
 
 } // namespace

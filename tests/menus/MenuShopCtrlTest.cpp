@@ -140,9 +140,11 @@ TEST_F(MenuShopCtrlTest, ShortOfCoinsForAnItemAVideoLetsTheItemBeUsedAtTheSamePr
 
     EXPECT_EQ(Setting::GetCoin(), 30);
     EXPECT_EQ(MenuCtrl::Instance->menuBattle->GetItemPrice(), Setting::ItemBasePrice);
+    // The shop is still fading out, but has let go of the screen: the item button answers.
+    ASSERT_TRUE(h.IsActive("MenuShop"));
     ASSERT_TRUE(h.Click("DoubleButton"));
     EXPECT_EQ(h.Board().GetGameState(), GameSate::UsingItem);
-    EXPECT_FALSE(h.IsActive("MenuShop"));
+    EXPECT_FALSE(MenuCtrl::Instance->menuShop->IsShowing());
 }
 
 } // namespace

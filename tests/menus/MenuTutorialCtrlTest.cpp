@@ -57,7 +57,7 @@ TEST(MenuTutorialCtrlScene, TheVeryFirstPlayOpensItOnItsFirstPage) {
     EXPECT_EQ(MenuCtrl::Instance->menuTutorial->GetCurPage(), 0);
     EXPECT_TRUE(h.IsClickable("TutorialCloseButton"));
     h.Back();
-    EXPECT_TRUE(h.IsActive("MenuTutorial")) << "the back key does nothing while it is up";
+    EXPECT_FALSE(h.IsActive("MenuTutorial")) << "the back key closes it, as its close control does";
     EXPECT_FALSE(h.IsActive("MenuPause"));
 }
 

@@ -1,16 +1,11 @@
 // The HUD canvas as the game builds it: every control a script clicks is there under its name
-// and acts, and the HUD keeps clear of the board and of the preview block on tall and wide
-// screens.
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
+// and acts. How it fits each shape of screen is tests/scenario/ScreenShapesTest.
 #include "menus/MenuFixture.h"
 #include "menus/MenuGameOverCtrl.h"
 #include "menus/MenuPauseCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
-#include "services/ScreenSettingCtrl.h"
 #include "util/ZoomButtonCtrl.h"
 
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -90,113 +85,5 @@ TEST_F(MenusLayoutTest, TheSoundSwitchShowsOneIconAndFlips) {
     EXPECT_FALSE(pause.soundOnImg->isActiveAndEnabled());
     EXPECT_TRUE(pause.soundOffImg->isActiveAndEnabled());
 }
-
-// Where the board and the preview block are on screen, as the board lays them out: the frame
-// is 13.79 world units square, centred 0.9 units above the middle of the view.
-struct ScreenBox {
-    float left, bottom, right, top;
-    bool Overlaps(const ScreenBox& o) const {
-        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-    }
-};
-
-class MenusLayoutScreenTest : public MenusLayoutTest, public ::testing::WithParamInterface<std::pair<int, int>> {
-protected:
-    static constexpr float BoardCentreY = 0.9f, BoardFrame = 13.79f, PreviewSize = 2.5f * 0.7f;
-
-    ScreenBox WorldBox(Vector2 centre, float size) const {
-        const auto [w, h] = GetParam();
-        const float ppu = h / (2 * ScreenSettingCtrl::OrthographicSizeFor(w, h));
-        const float cx = w / 2.0f + centre.x * ppu, cy = h / 2.0f + centre.y * ppu, half = size * ppu / 2;
-        return {cx - half, cy - half, cx + half, cy + half};
-    }
-
-    // The level bar and the preview block where the board's start-up puts them.
-    float PlaceLikeTheBoard() {
-        const auto [w, h] = GetParam();
-        const float H = built.canvas->Height();
-        const float V = 2 * ScreenSettingCtrl::OrthographicSizeFor(w, h);
-        const float barY = H * 0.9f / V + (H * 13.79f / V) * 0.5f + 100;
-        auto* rect = Bar().GetComponent<RectTransform>();
-        rect->SetAnchoredPosition({rect->anchoredPosition().x, barY});
-        const float u = V * barY / H, t = V * 0.5f + V * -58 / H;
-        return u + (t - u) * 0.5f - V * 25 / H;
-    }
-
-    void ExpectClear(const std::string& look) {
-        SCOPED_TRACE(look);
-        const auto [w, h] = GetParam();
-        const ScreenBox board = WorldBox({0, BoardCentreY}, BoardFrame);
-        const ScreenBox preview = WorldBox({0, previewY}, PreviewSize);
-        std::vector<Graphic*> graphics;
-        Hud().entity().GetComponentsInChildren<Graphic>(graphics, false);
-        int checked = 0;
-        for (const Graphic* g : graphics) {
-            if (!g->isActiveAndEnabled()) continue;
-            if (const auto* text = dynamic_cast<const Text*>(g); text && text->text.empty()) continue;
-            Vector3 c[4];
-            g->GetComponent<RectTransform>()->GetWorldCorners(c);
-            const ScreenBox box{c[0].x, c[0].y, c[2].x, c[2].y};
-            const std::string name = g->entity().name;
-            EXPECT_FALSE(box.Overlaps(board)) << name << " covers the board";
-            // On screens wider than 9:16 the board's own formula puts the preview block on the
-            // level bar, whatever the HUD does.
-            if (!InLvBar(*g) || h * 9 >= w * 16) {
-                EXPECT_FALSE(box.Overlaps(preview)) << name << " covers the preview block";
-            }
-            EXPECT_GE(box.left, -0.5f) << name;
-            EXPECT_LE(box.right, w + 0.5f) << name;
-            EXPECT_GE(box.bottom, -0.5f) << name;
-            EXPECT_LE(box.top, h + 0.5f) << name;
-            ++checked;
-        }
-        EXPECT_GE(checked, 10) << "the HUD has something to check";
-    }
-
-    bool InLvBar(const Graphic& g) const {
-        for (const Entity* e = &g.entity(); e; e = e->parent())
-            if (e == &Bar().entity()) return true;
-        return false;
-    }
-
-    float previewY = 0;
-};
-
-TEST_P(MenusLayoutScreenTest, TheHudKeepsClearOfTheBoardInEveryLook) {
-    std::tie(screenWidth, screenHeight) = GetParam();
-    Build();
-    previewY = PlaceLikeTheBoard();
-    ExpectClear("waiting");
-    Hud().SetStateUsingItem(Item::DestoryBlock);
-    ExpectClear("item mode");
-    Hud().ToGameOverStatus();
-    ExpectClear("out of moves");
-}
-
-// Every graphic of every overlay, shown in each of its looks, stays on screen however wide it is.
-TEST_P(MenusLayoutScreenTest, EveryOverlayFitsTheScreen) {
-    std::tie(screenWidth, screenHeight) = GetParam();
-    Build();
-    const auto [w, h] = GetParam();
-    for (MenuBaseCtrl* menu : Menus().Overlays()) {
-        SCOPED_TRACE(menu->entity().name);
-        std::vector<Graphic*> graphics;
-        menu->entity().GetComponentsInChildren<Graphic>(graphics, true);   // hidden looks too
-        ASSERT_FALSE(graphics.empty());
-        for (const Graphic* g : graphics) {
-            Vector3 c[4];
-            g->GetComponent<RectTransform>()->GetWorldCorners(c);
-            const std::string name = g->entity().name;
-            EXPECT_GE(c[0].x, -0.5f) << name;
-            EXPECT_LE(c[2].x, w + 0.5f) << name;
-            EXPECT_GE(c[0].y, -0.5f) << name;
-            EXPECT_LE(c[2].y, h + 0.5f) << name;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, MenusLayoutScreenTest,
-                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 2340}, std::pair{720, 1280},
-                                           std::pair{768, 1024}, std::pair{960, 960}));
 
 } // namespace

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include <algorithm>
+
+#include <cmath>
+
 namespace {
 
 // Tints identify commands: red channel = an id / 10.
@@ -180,6 +184,35 @@ TEST(RenderList, SlicedBordersAreFractionsOfTheDrawnSizeAndShrinkWhenTheyDoNotFi
     EXPECT_NEAR(u.sliceLeft, 60.0f / 400, 1e-5f);
     EXPECT_NEAR(u.sliceBottom, 0.5f, 1e-5f);
     EXPECT_NEAR(u.sliceTop, 0.5f, 1e-5f);
+}
+
+// A bar's fill (a sliced pill filled across) keeps its round ends at any value: drawn sliced,
+// as wide as the fill, never narrower than it is tall, and not at all when empty.
+TEST(RenderList, AFilledSlicedBarIsDrawnWholeAtAnyValue) {
+    struct Case { float amount, width; };
+    for (const Case c : {Case{0.5f, 390}, Case{0.01f, 30}, Case{1.0f, 780}, Case{0, 0}}) {
+        SCOPED_TRACE(c.amount);
+        RenderScene s;
+        Image* fill = s.AddImage("fill", {0, 0}, {780, 30}, ArtNames::LvBarFill, Color::White());
+        fill->type = Image::Type::Filled;
+        fill->fillMethod = Image::FillMethod::Horizontal;
+        fill->fillAmount = c.amount;
+        RenderList list;
+        list.Build(s.engine);
+        const auto& cmds = list.Commands();
+        const auto it = std::find_if(cmds.begin(), cmds.end(), [](const DrawCommand& d) {
+            return d.kind == DrawCommand::Kind::Sliced || d.kind == DrawCommand::Kind::Filled;
+        });
+        if (c.width == 0) {
+            EXPECT_EQ(it, cmds.end());
+            continue;
+        }
+        ASSERT_NE(it, cmds.end());
+        EXPECT_EQ(it->kind, DrawCommand::Kind::Sliced);
+        const float drawnWidth = std::hypot(it->corners[1].x - it->corners[0].x, it->corners[1].y - it->corners[0].y) +
+                                 std::hypot(it->corners[3].x - it->corners[0].x, it->corners[3].y - it->corners[0].y);
+        EXPECT_NEAR(drawnWidth, (c.width + 30) * static_cast<float>(Screen::width()) / 1080, 0.5f);
+    }
 }
 
 TEST(RenderList, PolylinesBecomeSegmentsWithWidthsAndColoursAlongTheirLength) {

@@ -127,6 +127,7 @@ WebApp::WebApp() {
     const WebPage::CanvasSize size = WebPage::FitCanvas();
     Screen::SetSize(size.width, size.height);
     Screen::SetDpi(DpiPerPixelRatio * size.pixelRatio);
+    Screen::SetHandheld(size.handheld);
 
     ProceduralArt::RegisterAll();
     WebCanvas::MakeDigitSprites();
@@ -237,6 +238,7 @@ void WebApp::Resized() {
     if (size.width <= 0 || size.height <= 0) return;
     Screen::SetSize(size.width, size.height);
     Screen::SetDpi(DpiPerPixelRatio * size.pixelRatio);
+    Screen::SetHandheld(size.handheld);
     // Resizing the canvas cleared it: draw at once rather than show a blank frame.
     canvas.RequestRedraw();
     canvas.Render(*engine);

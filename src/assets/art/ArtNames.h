@@ -24,6 +24,8 @@ inline constexpr const char* BlockAboveOutline = "BlockAboveOutline";   // upper
 inline constexpr const char* BlockAboveShadow = "BlockAboveShadow";     // upper face, Shadow style: the lower face shows as a lip below it
 inline constexpr const char* BlockBelow = "BlockBelow";                 // lower face, both styles
 inline constexpr const char* BlockRing = "BlockRing";                   // shown on 1024 and up
+inline constexpr const char* BlockChained = "BlockChained";             // over a block in the chain being dragged
+inline constexpr const char* BlockTarget = "BlockTarget";               // over the chain's last block, which takes the merge
 
 // Coins: full-colour gold, drawn untinted (white).
 inline constexpr const char* Coin = "Coin";       // board marker under a block

@@ -83,6 +83,22 @@ Bitmap BlockRing() {
     return c.ToBitmap();
 }
 
+// The marks of a chain being dragged: a lightened face inside a white rim with a dark edge, so
+// the rim reads on light and dark faces alike; the block that takes the merge has a rim twice
+// as broad and a second, inner rim.
+Bitmap ChainMark(bool target) {
+    ArtCanvas c(BlockPixels, BlockPixels);
+    const float half = BlockPixels / 2.0f - BlockInset;
+    auto edge = [=](P p) { return Sdf::RoundBox(p, {128, 128}, {half, half}, BlockCorner); };
+    const float rim = target ? 13 : 7;
+    c.Fill(edge, Color{1, 1, 1, target ? 0.3f : 0.22f});
+    c.Fill([=](P p) { return Sdf::Outline(edge(p) - 3, 4); }, Color{0, 0, 0, 0.45f});
+    c.Fill([=](P p) { return Sdf::Outline(edge(p) + rim, rim); }, Color::White());
+    c.Fill([=](P p) { return Sdf::Outline(edge(p) + 2 * rim + 2, 2); }, Color{0, 0, 0, 0.35f});
+    if (target) c.Fill([=](P p) { return Sdf::Outline(edge(p) + 2 * rim + 10, 4); }, Color::White());
+    return c.ToBitmap();
+}
+
 // A gold coin with a raised rim and an embossed star.
 Bitmap CoinImage(int size) {
     const Color rim = Color::Hex(0xD68A0C);
@@ -176,6 +192,8 @@ void ProceduralArt::RegisterAll() {
     Register(ArtNames::BlockAboveOutline, BlockAboveOutline(), BlockPixelsPerUnit);
     Register(ArtNames::BlockAboveShadow, BlockAboveShadow(), BlockPixelsPerUnit);
     Register(ArtNames::BlockRing, BlockRing(), BlockPixelsPerUnit);
+    Register(ArtNames::BlockChained, ChainMark(false), BlockPixelsPerUnit);
+    Register(ArtNames::BlockTarget, ChainMark(true), BlockPixelsPerUnit);
 
     Register(ArtNames::Coin, CoinImage(64), 100);
     Register(ArtNames::CoinUI, CoinImage(128), 100);

@@ -280,6 +280,17 @@ void RenderList::AddImage(const Image& image, float alpha) {
         }
         break;
     case Image::Type::Filled:
+        // A sliced picture filled across keeps its ends whole: it is drawn sliced, as wide as
+        // the fill (and never narrower than it is tall), rather than cut off.
+        if (s && s->IsSliced() && image.fillMethod == Image::FillMethod::Horizontal) {
+            const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+            if (amount <= 0) return;
+            r.width = std::min(r.width, std::max(r.height, r.width * amount));
+            cmd.kind = DrawCommand::Kind::Sliced;
+            const float u = UiUnitsPerPixel(*s);
+            SetSlices(cmd, s->borderLeft * u, s->borderBottom * u, s->borderRight * u, s->borderTop * u, r.width, r.height);
+            break;
+        }
         cmd.kind = DrawCommand::Kind::Filled;
         cmd.fillMethod = ToFill(image.fillMethod);
         cmd.fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);

@@ -2,6 +2,7 @@
 #include "engine/Entity.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,12 @@ void Canvas::Update() {
 }
 
 float Canvas::Height() const {
-    return fittedWidth > 0 ? ReferenceWidth * static_cast<float>(fittedHeight) / static_cast<float>(fittedWidth) : 0;
+    if (fittedWidth <= 0) return 0;
+    if (fixedAspect > 0) return ReferenceWidth / fixedAspect;
+    return ReferenceWidth * static_cast<float>(fittedHeight) / static_cast<float>(fittedWidth);
 }
+
+float Canvas::PixelHeight() const { return Height() * transform().localScale().x; }
 
 void Canvas::FitScreen(int w, int h) {
     if (w <= 0 || h <= 0) return;
@@ -41,7 +46,11 @@ void Canvas::FitScreen(int w, int h) {
     auto* rt = GetComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
     rt->sizeDelta = {ReferenceWidth, Height()};
-    const float scale = static_cast<float>(w) / ReferenceWidth;
+    // With a fixed shape the canvas fits inside the screen: the full height of a wider screen,
+    // the full width of a taller one.
+    float pixelWidth = static_cast<float>(w);
+    if (fixedAspect > 0) pixelWidth = std::min(pixelWidth, static_cast<float>(h) * fixedAspect);
+    const float scale = pixelWidth / ReferenceWidth;
     transform().SetLocalScale({scale, scale, 1});
     transform().SetLocalPosition({w * 0.5f, h * 0.5f, 0});
 

@@ -1,5 +1,6 @@
 // The root of the UI: a screen-space canvas 1080 units wide whose height follows the screen's
-// aspect. Its world coordinates are screen pixels (origin bottom-left).
+// aspect, or, with a fixed shape, the largest rectangle of that shape centred on the screen.
+// Its world coordinates are screen pixels (origin bottom-left).
 #pragma once
 #include "engine/Component.h"
 
@@ -9,9 +10,13 @@ class Canvas : public Component {
 public:
     static constexpr float ReferenceWidth = 1080;
     int sortingOrder = 0;   // canvases draw in increasing order; later ones on top
+    // Width over height of the canvas whatever the screen's shape; 0 follows the screen. Set
+    // before the canvas wakes.
+    float fixedAspect = 0;
     // Fits the canvas to the screen, keeping every element's anchored position.
     void FitScreen(int screenWidth, int screenHeight);
-    float Height() const;   // in UI units
+    float Height() const;         // in UI units
+    float PixelHeight() const;    // on screen, in pixels
 
 protected:
     void Awake() override;

@@ -19,11 +19,12 @@ EM_JS(char*, tv_page_settings, (), {
     const t = Module.tvPage.settingsText;
     return typeof t === 'string' ? stringToNewUTF8(t) : 0;
 });
-EM_JS(void, tv_page_fit_canvas, (int* width, int* height, float* ratio), {
+EM_JS(void, tv_page_fit_canvas, (int* width, int* height, float* ratio, int* handheld), {
     const s = Module.tvPage.fitCanvas();
     HEAP32[width >> 2] = s.width;
     HEAP32[height >> 2] = s.height;
     HEAPF32[ratio >> 2] = s.ratio;
+    HEAP32[handheld >> 2] = s.handheld ? 1 : 0;
 });
 EM_JS(void, tv_page_start, (), { Module.tvPage.start(); });
 EM_JS(void, tv_page_frame_drawn, (int showsBoard), { Module.tvPage.frameDrawn(!!showsBoard); });
@@ -63,8 +64,10 @@ std::vector<std::string> WebPage::Languages() {
 std::optional<std::string> WebPage::SettingsText() { return Take(tv_page_settings()); }
 
 WebPage::CanvasSize WebPage::FitCanvas() {
-    CanvasSize s{0, 0, 1};
-    tv_page_fit_canvas(&s.width, &s.height, &s.pixelRatio);
+    int handheld = 0;
+    CanvasSize s{0, 0, 1, false};
+    tv_page_fit_canvas(&s.width, &s.height, &s.pixelRatio, &handheld);
+    s.handheld = handheld != 0;
     return s;
 }
 

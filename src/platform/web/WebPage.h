@@ -17,6 +17,7 @@ public:
     struct CanvasSize {
         int width, height;    // drawing-buffer pixels
         float pixelRatio;     // device pixels per CSS pixel
+        bool handheld;        // a touch screen without a mouse: a phone or a tablet
     };
     // Sizes the canvas to its place on the page and returns the result.
     static CanvasSize FitCanvas();

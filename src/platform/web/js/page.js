@@ -4,9 +4,6 @@
 // read-only hook window.tessavoy that tests use.
 Module.tvPage = (function () {
   'use strict';
-  // The game is laid out for 9:16 and taller; a wider screen (a tablet, a desktop) shows it in
-  // a portrait column of that shape.
-  const MAX_ASPECT = 9 / 16;
   const MAX_PIXEL_RATIO = 3;
   const FONT_WAIT_MS = 1000;      // then start with a fallback font and swap when it arrives
   const GUARD = 'tessavoy-back';
@@ -28,17 +25,19 @@ Module.tvPage = (function () {
     m.hidden = !text;
   }
 
-  // Sizes the canvas to the stage (the screen less its safe areas) and returns the size of its
-  // drawing buffer in device pixels. The game fits its layout to the screen's shape once, at
-  // start, so later changes (a phone turned round) keep that shape and only scale it.
-  let aspect = 0;
+  // A touch screen without a mouse: the game asks a phone turned on its side to be turned back.
+  function handheld() {
+    return !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches &&
+              !window.matchMedia('(any-pointer: fine)').matches);
+  }
+
+  // Sizes the canvas to the whole stage (the screen less its safe areas) and returns the size of
+  // its drawing buffer in device pixels. The game lays itself out for any shape: a portrait
+  // column in the middle, its background and a menu's dimming reaching the edges.
   page.fitCanvas = function () {
     canvas = element();
     const stage = canvas.parentElement.getBoundingClientRect();
-    const stageW = Math.max(1, stage.width), stageH = Math.max(1, stage.height);
-    if (!aspect) aspect = Math.min(stageW / stageH, MAX_ASPECT);
-    const fitW = Math.min(stageW, stageH * aspect);
-    const w = Math.max(1, Math.floor(fitW)), h = Math.max(1, Math.floor(fitW / aspect));
+    const w = Math.max(1, Math.floor(stage.width)), h = Math.max(1, Math.floor(stage.height));
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     const ratio = Math.min(MAX_PIXEL_RATIO, window.devicePixelRatio || 1);
@@ -49,7 +48,7 @@ Module.tvPage = (function () {
       Module.tvCanvas.attach(canvas);
       attached = true;
     }
-    return { width: pw, height: ph, ratio: ratio };
+    return { width: pw, height: ph, ratio: ratio, handheld: handheld() };
   };
 
   // Canvas pixels with the origin bottom-left, as the engine reads the pointer.
