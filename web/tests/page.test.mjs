@@ -126,7 +126,7 @@ test('a bad seed in the URL is reported and a random one used', async () => {
   await context.close();
 });
 
-test('turned to landscape and back, the game keeps its shape and stays whole on the screen', async () => {
+test('turned to landscape and back, the game fills the screen and stays whole on it', async () => {
   const { page, context, problems } = await phonePage(browser, 390, 844);
   await page.goto(`${server.url}?seed=1`);
   await waitForBoard(page);
@@ -140,7 +140,8 @@ test('turned to landscape and back, the game keeps its shape and stays whole on 
     await page.setViewportSize({ width: w, height: h });
     await frames(page, 5);
     const now = await shape();
-    assert.ok(Math.abs(now.width / now.height - before.width / before.height) < 0.01, JSON.stringify(now));
+    // The canvas is the whole screen; the game lays its column out in it.
+    assert.deepEqual([now.left, now.top, now.width, now.height], [0, 0, w, h], JSON.stringify(now));
     assert.ok(now.left >= 0 && now.top >= 0 && now.left + now.width <= w && now.top + now.height <= h, JSON.stringify(now));
     assert.deepEqual(now.pixels, [Math.round(now.width), Math.round(now.height)]);
     for (const cell of now.cells) assert.ok(cell.x > now.left && cell.x < now.left + now.width && cell.y > now.top && cell.y < now.top + now.height);
