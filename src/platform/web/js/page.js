@@ -270,6 +270,8 @@ Module.tvPage = (function () {
     board: function () { return ask(Module._tv_hook_board); },
     cell: function (row, col) { return onPage(ask(Module._tv_hook_cell, row, col)); },
     element: function (name) { return onPage(ask(Module._tv_hook_element, name)); },
+    // What the named elements draw and where the board is, in canvas pixels (top-left origin).
+    layout: function (names) { return ask(Module._tv_hook_layout, names.join(',')); },
     frames: function (reset) { return ask(Module._tv_hook_frames, reset ? 1 : 0); },
     log: function () { return ask(Module._tv_hook_log); },
     // What --verify prints for a replay code: {"valid", "score", "moves", "biggestBlock", "rules", "boardHash"}.
