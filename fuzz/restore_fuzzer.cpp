@@ -65,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     h.Pause();
     const std::string saved = Setting::GetSavedGameData();
-    if (state == GameSate::GameOver || (!moved && !record)) {
+    // A game that has reached its end but not the game-over menu (the death animation, the
+    // continue offer) keeps its last board, so a player who leaves there finds it again.
+    if (h.Board().IsGameEnded() || (!moved && !record)) {
         FuzzCheck(saved.empty(), "nothing is kept of an ended game or of a board no move has touched");
-    } else if (state == GameSate::WaittingInput) {
+    } else if (state == GameSate::WaittingInput || state == GameSate::GameOver) {
         FuzzCheck(SavedGameRecord::Read(saved, problem).has_value(), "what the game stores reads back as a record");
     }
     return 0;
