@@ -6,10 +6,12 @@
 // input wakes it at once. The frame after a rest covers it: game time follows real time. A
 // hidden tab runs no frames at all.
 #pragma once
+#include "app/web/WebAccess.h"
 #include "platform/web/WebCanvas.h"
 #include "os/web/WebLog.h"
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Engine;
 class WebAudio;
@@ -41,6 +43,10 @@ public:
     // A navigation key; `key` is a NavKey's value.
     void Key(int key);
     void FontsArrived();
+    // The page's mirror for assistive technology: a press of a control it shows (by name), a
+    // tap on a board cell. False when there is no such control or cell now.
+    bool AccessPress(const std::string& name);
+    bool AccessTap(int row, int col);
 
     Engine& GetEngine() { return *engine; }
     const WebLog& GetLog() const { return log; }
@@ -59,6 +65,7 @@ private:
     WebCanvas canvas;
     std::unique_ptr<WebAudio> audio;
     FrameStats stats;
+    WebAccess access;
     double lastFrameMs = 0;
     bool hidden = false;
     bool drawnFirst = false, drawnBoard = false;
