@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './support/server.mjs';
-import { launch, waitForBoard, longestChain, frames } from './support/browser.mjs';
+import { launch, waitForBoard, longestChain, frames, waitForRest } from './support/browser.mjs';
 import { axTree, readGrid, find, findAll, textOf } from './support/axtree.mjs';
 
 let server, browser;
@@ -154,6 +154,31 @@ test('menus are buttons: the HUD\'s, then the pause menu\'s with the game\'s cap
   await context.close();
 });
 
+test('an item through the mirror: its button, then a cell; the change is said and the price goes up', async () => {
+  const { context, page, problems } = await phone();
+  await context.addInitScript(() => localStorage.setItem('tessavoy:Setting_KeyCoin', '100'));
+  await page.goto(`${server.url}?seed=1`);
+  const before = await waitForBoard(page);
+  await untilTree(page, (t) => find(t, (n) => n.role === 'StaticText' && n.name === 'Coins 100'), 'the coins');
+  await page.getByRole('button', { name: 'x2 a block, 25 coins' }).dispatchEvent('click');
+  await page.waitForFunction(() => window.tessavoy.board().state === 'UsingItem', null, { timeout: 5000 });
+  // The HUD's guide is read with the status.
+  await untilTree(page, (t) => find(t, (n) => n.role === 'StaticText' && n.name === 'Tap a block to x2 its value'), 'the guide');
+  const [r, c] = [3, 1];
+  const value = before.cells[r][c];
+  await cellElement(page, r, c).dispatchEvent('click');
+  await page.waitForFunction(() => window.tessavoy.board().state === 'WaittingInput', null, { timeout: 10000 });
+  const after = await board(page);
+  assert.equal(after.cells[r][c], value * 2);
+  const tree = await untilTree(page, (t) => liveText(t).includes('Doubled') && t, 'the double said');
+  assert.match(liveText(tree), new RegExp(`Doubled ${value} into ${value * 2}`));
+  await untilTree(page, (t) => JSON.stringify(gridValues(readGrid(t))) === JSON.stringify(after.cells), 'the doubled board');
+  await untilTree(page, (t) => find(t, (n) => n.role === 'button' && n.name === 'Undo a move, 50 coins') &&
+    find(t, (n) => n.role === 'StaticText' && n.name === 'Coins 75'), 'the new price and balance');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a whole game played through the mirror alone ends with its score said', async () => {
   const { context, page, problems } = await phone();
   await page.goto(`${server.url}?seed=3&ads-fill-rate=0`);
@@ -220,12 +245,7 @@ test('a board at rest leaves the mirror untouched', async () => {
   await page.goto(`${server.url}?seed=1`);
   await waitForBoard(page);
   await untilTree(page, (t) => readGrid(t), 'the board grid');
-  // At rest: half a second in which the page took no frame at all.
-  for (let quiet = false; !quiet;) {
-    await page.evaluate(() => window.tessavoy.frames(true));
-    await page.waitForTimeout(500);
-    quiet = (await page.evaluate(() => window.tessavoy.frames(false))).frames === 0;
-  }
+  await waitForRest(page);
   const changes = await page.evaluate(() => new Promise((done) => {
     let n = 0;
     const watch = new MutationObserver((list) => { n += list.length; });

@@ -247,12 +247,12 @@ void WebAccess::NoteActions(const BattleCtrl& b) {
         }
         case ReplayAction::Kind::Double:
             if (cells.empty()) break;
-            move.push_back(Fill(Fill(Tr("Doubled a {number} into {result}"), "number", Num(valueAt(cells.front()))),
+            move.push_back(Fill(Fill(Tr("Doubled {number} into {result}"), "number", Num(valueAt(cells.front()))),
                                 "result", Num(2 * int64_t{valueAt(cells.front())})));
             break;
         case ReplayAction::Kind::Destroy:
             if (cells.empty()) break;
-            move.push_back(Fill(Tr("Removed a {number}"), "number", Num(valueAt(cells.front()))));
+            move.push_back(Fill(Tr("Removed block {number}"), "number", Num(valueAt(cells.front()))));
             break;
         case ReplayAction::Kind::Undo: move.push_back(Tr("Move undone")); break;
         case ReplayAction::Kind::Continue: move.push_back(Tr("The board is regrouped: play on")); break;
