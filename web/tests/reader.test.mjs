@@ -181,13 +181,36 @@ test('an item through the mirror: its button, then a cell; the change is said an
 
 test('a whole game played through the mirror alone ends with its score said', async () => {
   const { context, page, problems } = await phone();
+  // Everything the live region said, as it was said (it keeps only the last few).
+  await context.addInitScript(() => {
+    window.said = [];
+    new MutationObserver(() => {
+      const live = document.querySelector('#access [aria-live=polite]');
+      if (!live || live.dataset.watched) return;
+      live.dataset.watched = '1';
+      new MutationObserver((list) => {
+        for (const m of list) for (const n of m.addedNodes) window.said.push(n.textContent);
+      }).observe(live, { childList: true });
+    }).observe(document, { childList: true, subtree: true });
+  });
+  // A few points short of level 2, so the game reaches it on the way.
+  await context.addInitScript(() => localStorage.setItem('tessavoy:Setting_KeyCurLvExp', '290'));
   await page.goto(`${server.url}?seed=3&ads-fill-rate=0`);
   await waitForBoard(page);
+  const level = (t) => Number(/^Level (\d+)$/.exec(find(t, (n) => n.role === 'StaticText' && /^Level \d+$/.test(n.name))?.name)?.[1]);
+  const firstLevel = level(await untilTree(page, (t) => level(t) && t, 'the level'));
   let moves = 0;
   for (let b = await board(page); b.state !== 'GameOver'; b = await board(page)) {
     // The move is read from the mirror's grid, and played by activating its cells, as a screen
     // reader's double tap does: tap each block of the chain, then the last one again.
-    const values = gridValues(readGrid(await axTree(page)));
+    let tree = await axTree(page);
+    // The congratulations on a level close with their OK, pressed through the mirror too.
+    if (find(tree, (n) => n.role === 'dialog')) {
+      assert.ok(find(tree, (n) => n.role === 'dialog' && /LEVEL UP/.test(textOf(n))), textOf(tree));
+      await page.getByRole('button', { name: 'OK', exact: true }).dispatchEvent('click');
+      tree = await untilTree(page, (t) => !find(t, (n) => n.role === 'dialog') && t, 'the congratulations closed');
+    }
+    const values = gridValues(readGrid(tree));
     assert.deepEqual(values, b.cells);
     const chain = longestChain(values);
     for (const [r, c] of [...chain, chain[chain.length - 1]]) {
@@ -208,6 +231,15 @@ test('a whole game played through the mirror alone ends with its score said', as
   await untilTree(page, (t) => find(t, (n) => n.role === 'dialog' && findAll(n, (b) => b.role === 'button' && b.name === 'PLAY AGAIN').length),
     'the game-over menu\'s buttons');
   assert.ok(moves > 3, `${moves} moves`);
+  const said = await page.evaluate(() => window.said);
+  assert.equal(said.filter((l) => l.startsWith('Merged ')).length, moves, said.join('\n'));
+  // Each level reached on the way is said once, with its move or just after it.
+  const lastLevel = level(tree);
+  assert.ok(lastLevel > firstLevel, `levels ${firstLevel} to ${lastLevel}`);
+  for (let n = firstLevel + 1; n <= lastLevel; ++n) {
+    const times = said.filter((l) => l === `Level ${n}` || l.endsWith(`. Level ${n}`)).length;
+    assert.equal(times, 1, `Level ${n} in\n${said.join('\n')}`);
+  }
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -268,10 +268,15 @@ void WebAccess::Settle(const BattleCtrl& b) {
         if (nowScore > score && move.empty()) move.push_back({});   // points without a move seen
         if (!move.empty()) move.push_back(Fill(Tr("Score {score}"), "score", Num(nowScore)));
         score = nowScore;
-        const int nowLevel = Setting::GetCurLv();
-        if (nowLevel > level) move.push_back(Fill(Tr("Level {level}"), "level", Num(nowLevel)));
-        level = nowLevel;
     }
+    // The level bar fills a point a frame: a level may be reached with the move or after it.
+    const int nowLevel = Setting::GetCurLv();
+    if (nowLevel > level) {
+        const std::string said = Fill(Tr("Level {level}"), "level", Num(nowLevel));
+        if (move.empty()) news.push_back(said);
+        else move.push_back(said);
+    }
+    level = nowLevel;
     if (move.empty() || b.GetGameState() == GameSate::ProcessingInput) return;
     news.push_back(Sentences(move));
     move.clear();

@@ -72,6 +72,9 @@ Module.tvAccess = (function () {
     });
     statusBox = make('div', {}, root);
     menuBox = make('div', { role: 'group' }, root);
+    // Above the grid, so that a finger exploring the screen finds a menu's buttons, not the
+    // cells beneath them.
+    Object.assign(menuBox.style, { position: 'absolute', left: '0', top: '0', width: '100%', height: '100%', zIndex: '2' });
     menuTexts = make('div', {}, menuBox);
     grid = make('div', { role: 'grid', 'aria-rowcount': ROWS, 'aria-colcount': COLS }, root);
     // Rows top to bottom, as they are read; the game counts row 0 from the bottom.
@@ -150,7 +153,11 @@ Module.tvAccess = (function () {
 
   function showMenu(menu) {
     const wasInside = insideMirror();
+    // A menu over the board is a modal dialog, as it is in the game: the board beneath it
+    // takes no touch, so a screen reader leaves it aside until the menu goes.
     menuBox.setAttribute('role', menu.overlay ? 'dialog' : 'group');
+    if (menu.overlay) menuBox.setAttribute('aria-modal', 'true');
+    else menuBox.removeAttribute('aria-modal');
     if (menu.label) menuBox.setAttribute('aria-label', menu.label);
     else menuBox.removeAttribute('aria-label');
     const texts = Array.from(menuTexts.childNodes, function (p) { return p.textContent; });
