@@ -49,6 +49,8 @@ public:
     bool AccessTap(int row, int col);
 
     Engine& GetEngine() { return *engine; }
+    // The main loop paused with nothing due at all: only input or the page wakes it.
+    bool IsRestingForGood() const;
     const WebLog& GetLog() const { return log; }
     FrameStats& Stats() { return stats; }
 
