@@ -190,10 +190,11 @@ void WebApp::Frame() {
     if (drew) ++s.drawn;
     Pace();
     access.Sync(end, resting);
+    const double synced = emscripten_get_now();
     s.maxStep = std::max(s.maxStep, stepped - start);
     s.maxDraw = std::max(s.maxDraw, end - stepped);
-    s.maxWork = std::max(s.maxWork, end - start);
-    s.totalWork += end - start;
+    s.maxWork = std::max(s.maxWork, synced - start);
+    s.totalWork += synced - start;
     s.maxCommands = std::max(s.maxCommands, canvas.LastCommandCount());
 }
 

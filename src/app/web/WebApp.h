@@ -20,8 +20,8 @@ class WebApp {
 public:
     static WebApp* Instance;
 
-    // Timings of the frames since the last reset, in milliseconds: `work` is our step and
-    // draw, `interval` the time between two animation frames.
+    // Timings of the frames since the last reset, in milliseconds: `work` is our step, draw
+    // and the screen reader's mirror, `interval` the time between two animation frames.
     struct FrameStats {
         uint64_t frames = 0, drawn = 0;   // drawn: frames that showed something new
         double maxWork = 0, totalWork = 0, maxStep = 0, maxDraw = 0, maxInterval = 0;

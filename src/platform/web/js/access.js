@@ -93,7 +93,7 @@ Module.tvAccess = (function () {
     const canvas = Module.canvas || document.getElementById('game');
     // The mirror says what the canvas shows; the canvas itself says nothing more.
     if (canvas) canvas.setAttribute('aria-hidden', 'true');
-    window.addEventListener('resize', layout);
+    window.addEventListener('resize', function () { layout(); });
   }
 
   // Canvas pixels (origin top-left) to page pixels.
@@ -104,10 +104,16 @@ Module.tvAccess = (function () {
     return { left: r.left, top: r.top, k: r.width / canvas.width };
   }
 
-  function layout() {
-    const s = state && scale();
-    if (!s) return;
+  // Lays the mirror over the canvas; `s` is the canvas's place, read before anything in the
+  // page changed (a read after a change makes the browser lay the page out at once).
+  let placed = '';
+  function layout(s) {
+    s = s || scale();
+    if (!state || !s) return;
     const b = state.board;
+    const key = JSON.stringify([s, b && [b.x, b.y, b.side], state.menu.controls.map(function (c) { return [c.name, c.x, c.y, c.w, c.h]; })]);
+    if (key === placed) return;
+    placed = key;
     if (b && 'side' in b) {
       const side = b.side * s.k;
       place(grid, s.left + b.x * s.k, s.top + b.y * s.k, side * COLS, side * ROWS);
@@ -219,12 +225,13 @@ Module.tvAccess = (function () {
   access.update = function (stateText, newsText) {
     if (!root) build();
     if (stateText) {
+      const where = scale();
       state = JSON.parse(stateText);
       root.lang = state.lang;
       showStatus(state.status);
       showBoard(state.board);
       showMenu(state.menu);
-      layout();
+      layout(where);
     }
     say(JSON.parse(newsText));
   };
