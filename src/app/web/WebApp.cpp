@@ -1,6 +1,7 @@
 #include "app/web/WebApp.h"
 #include "board/BattleCtrl.h"
 #include "board/GameSeed.h"
+#include "driver/BoardProbe.h"
 #include "assets/art/ProceduralArt.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -176,7 +177,9 @@ void WebApp::Frame() {
     const float longest = plannedMs >= Forever ? realDt : static_cast<float>(plannedMs / 1000) + LongestStep;
     restPlannedMs = 0;
     stalled = false;
+    access.ApplyPending();
     engine->Step(std::min(realDt, longest), realDt);
+    access.Observe();
     const double stepped = emscripten_get_now();
     const bool drew = Draw();
     const double end = emscripten_get_now();
@@ -186,10 +189,12 @@ void WebApp::Frame() {
     ++s.frames;
     if (drew) ++s.drawn;
     Pace();
+    access.Sync(end, resting);
+    const double synced = emscripten_get_now();
     s.maxStep = std::max(s.maxStep, stepped - start);
     s.maxDraw = std::max(s.maxDraw, end - stepped);
-    s.maxWork = std::max(s.maxWork, end - start);
-    s.totalWork += end - start;
+    s.maxWork = std::max(s.maxWork, synced - start);
+    s.totalWork += synced - start;
     s.maxCommands = std::max(s.maxCommands, canvas.LastCommandCount());
 }
 
@@ -285,6 +290,21 @@ void WebApp::Key(int key) {
     if (key <= static_cast<int>(NavKey::None) || key > static_cast<int>(NavKey::Item3)) return;
     Wake();
     Input::QueueNavKey(static_cast<NavKey>(key));
+}
+
+bool WebApp::AccessPress(const std::string& name) {
+    if (!access.QueuePress(name)) return false;
+    Wake();
+    return true;
+}
+
+bool WebApp::AccessTap(int row, int col) {
+    Vector2 p;
+    if (row < 0 || row >= BattleCtrl::RowNum || col < 0 || col >= BattleCtrl::ColNum || !BoardProbe::CellScreenPoint(row, col, p))
+        return false;
+    Pointer(PointerKind::Press, p.x, p.y);
+    Pointer(PointerKind::Release, p.x, p.y);
+    return true;
 }
 
 void WebApp::FontsArrived() {

@@ -6,10 +6,12 @@
 // input wakes it at once. The frame after a rest covers it: game time follows real time. A
 // hidden tab runs no frames at all.
 #pragma once
+#include "app/web/WebAccess.h"
 #include "platform/web/WebCanvas.h"
 #include "os/web/WebLog.h"
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Engine;
 class WebAudio;
@@ -18,8 +20,8 @@ class WebApp {
 public:
     static WebApp* Instance;
 
-    // Timings of the frames since the last reset, in milliseconds: `work` is our step and
-    // draw, `interval` the time between two animation frames.
+    // Timings of the frames since the last reset, in milliseconds: `work` is our step, draw
+    // and the screen reader's mirror, `interval` the time between two animation frames.
     struct FrameStats {
         uint64_t frames = 0, drawn = 0;   // drawn: frames that showed something new
         double maxWork = 0, totalWork = 0, maxStep = 0, maxDraw = 0, maxInterval = 0;
@@ -41,6 +43,10 @@ public:
     // A navigation key; `key` is a NavKey's value.
     void Key(int key);
     void FontsArrived();
+    // The page's mirror for assistive technology: a press of a control it shows (by name), a
+    // tap on a board cell. False when there is no such control or cell now.
+    bool AccessPress(const std::string& name);
+    bool AccessTap(int row, int col);
 
     Engine& GetEngine() { return *engine; }
     // The main loop paused with nothing due at all: only input or the page wakes it.
@@ -61,6 +67,7 @@ private:
     WebCanvas canvas;
     std::unique_ptr<WebAudio> audio;
     FrameStats stats;
+    WebAccess access;
     double lastFrameMs = 0;
     bool hidden = false;
     bool drawnFirst = false, drawnBoard = false;

@@ -27,6 +27,9 @@ EMSCRIPTEN_KEEPALIVE void tv_hidden(int hidden) {
 EMSCRIPTEN_KEEPALIVE void tv_resized() {
     if (app) app->Resized();
 }
+// The mirror's controls (js/access.js): 1 when the press or tap was taken.
+EMSCRIPTEN_KEEPALIVE int tv_access_press(const char* name) { return app && name && app->AccessPress(name) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int tv_access_tap(int row, int col) { return app && app->AccessTap(row, col) ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void tv_fonts_arrived() {
     if (app) app->FontsArrived();
 }
