@@ -5,6 +5,8 @@
 #include "board/BattleCtrl.h"
 
 #include "board/GameSeed.h"
+#include "daily/Daily.h"
+#include "daily/DailyNumber.h"
 #include "menus/MenuBattleCtrl.h"
 #include "os/Log.h"
 #include "store/PrefsStore.h"
@@ -79,23 +81,38 @@ void BattleCtrl::SaveGameData() {
         return;
     }
     if (!curGameData) {
-        Setting::SetSavedGameData("");
+        SetSavedText("");
         return;
     }
     SavedGameRecord::WriteText(*curGameData, savedGameText);
-    Setting::SetSavedGameData(savedGameText);
+    SetSavedText(savedGameText);
 }
 
-void BattleCtrl::ClearGameData() { Setting::SetSavedGameData(""); }
+void BattleCtrl::ClearGameData() { SetSavedText(""); }
+
+std::string BattleCtrl::GetSavedText() const {
+    return isDaily ? Prefs::GetString(Daily::KeySavedGameData, "") : Setting::GetSavedGameData();
+}
+
+void BattleCtrl::SetSavedText(std::string_view text) const {
+    if (isDaily) Prefs::SetString(Daily::KeySavedGameData, text);
+    else Setting::SetSavedGameData(text);
+}
 
 bool BattleCtrl::CanRestoreSavedGameData() {
     restorableGameData.reset();
-    const std::string text = Setting::GetSavedGameData();
+    const std::string text = GetSavedText();
     if (text.empty()) return false;
     std::string problem;
     restorableGameData = SavedGameRecord::Read(text, problem);
     // The text stays in the store: the next pause replaces it.
     if (!restorableGameData) Log::Warning("Saved game ignored, starting a new board: " + problem);
+    // A daily game is the day's board or nothing: one with another seed would be a result of
+    // some other board.
+    if (restorableGameData && isDaily && restorableGameData->seed != DailyNumber::Seed(dailyNumber)) {
+        Log::Warning("Saved daily game ignored, starting Daily #" + std::to_string(dailyNumber) + " afresh: it is not that day's board");
+        restorableGameData.reset();
+    }
     return restorableGameData.has_value();
 }
 

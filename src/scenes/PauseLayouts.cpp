@@ -44,19 +44,23 @@ namespace layout {
 
 void BuildPause(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
-    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 1100}, {0, -60});
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 1260}, {0, -60});
     Title(panel, m, Tr("PAUSED"), -90);
-    ClosesMenu(TextButton("ResumeButton", panel, {0, 260}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); }),
+    ClosesMenu(TextButton("ResumeButton", panel, {0, 350}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); }),
                m);
-    TextButton("PauseRestartButton", panel, {0, 80}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
-    TextButton("TutorialButton", panel, {0, -100}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
-    SoundSwitch("PauseSoundButton", panel, {-110, -280}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
-    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -280}, 150,
+    TextButton("PauseRestartButton", panel, {0, 180}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
+    m->dailyBtnTxt = TextButton("PauseDailyButton", panel, {0, 10}, {560, 150}, Tr(MenuPauseCtrl::DailyCaption), Secondary,
+                                [m] { m->OnClickDaily(); })
+                         ->GetChild(0)
+                         ->GetComponent<Text>();
+    TextButton("TutorialButton", panel, {0, -160}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
+    SoundSwitch("PauseSoundButton", panel, {-110, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
+    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -340}, 150,
                                   ArtNames::IconStats, UiInk, [m] { m->OnClickStatistics(); });
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
     // Below the first rows, which stay where they were; its caption says the state in words,
     // its colour repeats it.
-    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -450}, {640, 110}, "", Muted,
+    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -510}, {640, 110}, "", Muted,
                                 [m] { m->OnClickReduceMotion(); });
     m->reduceMotionImg = motion->GetComponent<Image>();
     m->reduceMotionTxt = motion->GetChild(0)->GetComponent<Text>();
@@ -83,21 +87,21 @@ void BuildPause(const OverlayCtx& ctx) {
 // A row a number: its label on the left, the value on the right.
 void BuildStatistics(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuStatisticsCtrl>("MenuStatistics", ctx.canvas);
-    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {980, 1300});
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {980, 1420});
     Title(panel, m, Tr("STATISTICS"), -90);
-    constexpr float FirstRowY = 420, RowGap = 84;
+    constexpr float FirstRowY = 520, RowGap = 74;
     for (std::size_t i = 0; i < MenuStatisticsCtrl::RowLabels.size(); ++i) {
         const float y = FirstRowY - RowGap * static_cast<float>(i);
-        Entity* row = Rect("StatisticsRow", panel, Centre, {0, y}, {900, 76});
+        Entity* row = Rect("StatisticsRow", panel, Centre, {0, y}, {900, 68});
         if (i % 2 == 0) AddImage(row, ArtNames::Button, SoftDisc);
-        m->textsToChangeColor.push_back(Label("StatisticsLabel", row, Centre, {-190, 0}, {480, 70},
+        m->textsToChangeColor.push_back(Label("StatisticsLabel", row, Centre, {-190, 0}, {480, 66},
                                               Tr(MenuStatisticsCtrl::RowLabels[i]), 40, UiInk, false, Text::Align::Left));
-        m->valueTxts[i] = Label("StatisticsValue", row, Centre, {250, 0}, {360, 70}, "0", 42, UiInk, true,
+        m->valueTxts[i] = Label("StatisticsValue", row, Centre, {250, 0}, {360, 66}, "0", 42, UiInk, true,
                                 Text::Align::Right);
         m->textsToChangeColor.push_back(m->valueTxts[i]);
     }
     ClosesMenu(
-        TextButton("StatisticsCloseButton", panel, {0, -530}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); }),
+        TextButton("StatisticsCloseButton", panel, {0, -580}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); }),
         m);
     ctx.menus->menuStatistics = m;
 }

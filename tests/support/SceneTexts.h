@@ -38,7 +38,7 @@ inline void ForEach(SceneHarness& h, const std::function<void(Text&)>& visit) {
                                    MenuBattleCtrl::GuideOutOfMove})
         visitAs(menus->menuBattle->guideForItemTxt, Tr(guide));
     visitAs(menus->menuTutorial->nextTxt, Tr(MenuTutorialCtrl::LastCaption));
-    Text* playTime = menus->menuStatistics->valueTxts.back();
+    Text* playTime = menus->menuStatistics->valueTxts[MenuStatisticsCtrl::PlayTimeRow];
     for (int seconds : {1, 59, 60 * 22, 3600 * 23 + 60 * 58}) visitAs(playTime, MenuStatisticsCtrl::PlayTimeText(seconds));
 }
 

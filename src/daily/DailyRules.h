@@ -1,0 +1,39 @@
+// The daily puzzle's rules on plain values: which number is today's, which game is a day's
+// result and which is practice, and how the streak goes on, breaks and forgives.
+//
+// - Today is the device clock's number, but never more than one past the highest number a
+//   network time has shown (a clock turned forward gains at most a day); with no network time
+//   ever seen the device clock is trusted.
+// - The first game of a number that ends is its result, when that number is later than the last
+//   number with a result and still counts: a number counts until the next one ends, so it may be
+//   finished the next day (a late evening, a game resumed after midnight). Anything else is practice.
+// - The streak is the run of consecutive numbers with a result that ends at the last one. It
+//   shows while that run can still go on (today at most one past it) and reads 0 once a number
+//   was missed; a clock set back never lowers it.
+#pragma once
+#include <cstdint>
+
+struct DailyState {
+    int lastResult = 0;   // the highest number with a result; 0: none yet
+    int streak = 0;       // the run of consecutive numbers with a result, up to lastResult
+    int bestStreak = 0;
+    int played = 0;       // numbers with a result
+    int64_t best = 0;     // the best result's score
+    int networkNumber = 0;   // the highest number a network time has shown; 0: none
+
+    bool operator==(const DailyState&) const = default;
+};
+
+class DailyRules {
+public:
+    static int Today(int deviceNumber, int networkNumber);
+    // A number the player may start: from the first to today's.
+    static bool CanStart(int number, int today) { return number >= 1 && number <= today; }
+    static bool CountsAsResult(const DailyState& state, int number, int today);
+    // The state after `number` ended with `score` as its result.
+    static DailyState WithResult(DailyState state, int number, int64_t score);
+    // The streak as the player sees it today.
+    static int ShownStreak(const DailyState& state, int today);
+    // The state after a network time showed `number`.
+    static DailyState WithNetworkNumber(DailyState state, int number);
+};
