@@ -81,11 +81,8 @@ void Daily::Enter(int number) {
 void Daily::Leave() { Prefs::SetInt(KeyPlaying, 0); }
 
 int Daily::NumberToOpen() {
-    const int today = Today();
-    const int kept = PlayingNumber();
     const bool hasKeptGame = !Prefs::GetString(KeySavedGameData, "").empty();
-    if (kept == today || (hasKeptGame && kept >= 1 && kept < today && !IsPractice(kept))) return kept;
-    return today;
+    return DailyRules::NumberToOpen(State(), Today(), hasKeptGame ? PlayingNumber() : 0);
 }
 
 bool Daily::RecordEnd(int number, int64_t score) {

@@ -34,7 +34,7 @@ public:
     // Back to the everyday game; the daily game stays kept.
     static void Leave();
     // What the Daily button opens: the kept daily game while it is today's or can still be a
-    // result, else today's.
+    // result, else yesterday's when that keeps the streak going, else today's.
     static int NumberToOpen();
 
     // A daily game of `number` ended with `score`: true when it is the number's result (its

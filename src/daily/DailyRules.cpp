@@ -10,7 +10,7 @@ int DailyRules::Today(int deviceNumber, int networkNumber) {
 
 bool DailyRules::CountsAsResult(const DailyState& state, int number, int today) {
     // A game started on its own day may end after it, but not once the next day is over too.
-    return number > state.lastResult && number >= today - 1 && number >= 1;
+    return number > state.lastResult && number >= today - 1 && number <= today && number >= 1;
 }
 
 DailyState DailyRules::WithResult(DailyState state, int number, int64_t score) {
@@ -24,7 +24,15 @@ DailyState DailyRules::WithResult(DailyState state, int number, int64_t score) {
 
 int DailyRules::ShownStreak(const DailyState& state, int today) {
     if (state.lastResult <= 0) return 0;
-    return today <= state.lastResult + 1 ? state.streak : 0;
+    // Alive while the next number can still be a result.
+    return state.lastResult + 1 >= today - 1 ? state.streak : 0;
+}
+
+int DailyRules::NumberToOpen(const DailyState& state, int today, int kept) {
+    if (kept == today || (kept >= 1 && CountsAsResult(state, kept, today))) return kept;
+    // Yesterday's number is still open and keeps the streak going: it comes first.
+    if (state.lastResult > 0 && state.lastResult == today - 2) return today - 1;
+    return today;
 }
 
 DailyState DailyRules::WithNetworkNumber(DailyState state, int number) {

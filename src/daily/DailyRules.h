@@ -6,10 +6,11 @@
 //   ever seen the device clock is trusted.
 // - The first game of a number that ends is its result, when that number is later than the last
 //   number with a result and still counts: a number counts until the next one ends, so it may be
-//   finished the next day (a late evening, a game resumed after midnight). Anything else is practice.
+//   played the next day too (a late evening somewhere west of Greenwich, a game resumed after
+//   midnight, a flight). Anything else, a number not out yet included, is practice.
 // - The streak is the run of consecutive numbers with a result that ends at the last one. It
-//   shows while that run can still go on (today at most one past it) and reads 0 once a number
-//   was missed; a clock set back never lowers it.
+//   shows while the number after the last result can still be one, and reads 0 once that number
+//   is over unplayed; a clock set back never lowers it.
 #pragma once
 #include <cstdint>
 
@@ -32,6 +33,9 @@ public:
     static bool CountsAsResult(const DailyState& state, int number, int today);
     // The state after `number` ended with `score` as its result.
     static DailyState WithResult(DailyState state, int number, int64_t score);
+    // The number the Daily button opens: the kept daily game while it is today's or can still be
+    // a result, else yesterday's when that keeps the streak going, else today's.
+    static int NumberToOpen(const DailyState& state, int today, int kept);
     // The streak as the player sees it today.
     static int ShownStreak(const DailyState& state, int today);
     // The state after a network time showed `number`.
