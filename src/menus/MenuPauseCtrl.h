@@ -26,7 +26,7 @@ public:
     static constexpr std::string_view ReduceMotionOff = TrNoop("REDUCE MOTION: OFF");
     Text* dailyBtnTxt = nullptr;   // the daily puzzle, or back to the everyday game from it
     static constexpr std::string_view DailyCaption = TrNoop("DAILY PUZZLE");
-    static constexpr std::string_view EverydayCaption = TrNoop("CLASSIC GAME");
+    static constexpr std::string_view EverydayCaption = TrNoop("CLASSIC");
     Entity* confirmPanel = nullptr;   // the question before a new game, hidden
     Image* confirmBg = nullptr;       // its panel, in the theme's background colour
 

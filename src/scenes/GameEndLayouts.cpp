@@ -187,8 +187,9 @@ void BuildGameOver(const OverlayCtx& ctx) {
                                 Primary, [m] { m->OnTouchBtnDaily(); })
                          ->GetChild(0)
                          ->GetComponent<Text>();
-    m->dailyLineTxt = Label("DailyLineText", btns, Centre, {0, -680}, {900, 60}, "", 40, UiInk, true);
-    m->shareNoteTxt = Label("ShareNoteText", btns, Centre, {0, -760}, {900, 60}, "", 40, UiInk, true);
+    // Up to three lines where it needs them.
+    m->dailyLineTxt = Label("DailyLineText", btns, Centre, {0, -700}, {960, 150}, "", 38, UiInk, true);
+    m->shareNoteTxt = Label("ShareNoteText", btns, Centre, {0, -815}, {900, 60}, "", 40, UiInk, true);
 
     // The coins that fly to the counter when a video pays out.
     Entity* animCoins = Rect("AnimCoins", content, Centre, {0, -20}, {10, 10});

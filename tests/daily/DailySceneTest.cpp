@@ -141,7 +141,7 @@ TEST_F(DailyScene, GoingToTheDailyAndBackBringsBothBackAsTheyWere) {
 
     ASSERT_TRUE(h.Click("PauseButton"));
     h.StepSeconds(0.5f);
-    EXPECT_EQ(h.TextOf("PauseDailyButton"), "CLASSIC GAME");
+    EXPECT_EQ(h.TextOf("PauseDailyButton"), "CLASSIC");
     ASSERT_TRUE(h.Click("PauseDailyButton"));
     h.StepSeconds(0.5f);
     ASSERT_FALSE(h.Board().IsDaily());
