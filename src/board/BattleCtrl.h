@@ -263,6 +263,9 @@ private:
     // The restored record's seed, move number and replay, when it has them and they agree
     // with its board.
     void RestoreReplay(const SavedGameRecord::Contents& record);
+    // The record's replay when it has one that leads to its board; else nothing, with the
+    // reason in `why` (empty for a record that never had a replay).
+    static std::optional<Replay> CheckedReplay(const SavedGameRecord::Contents& record, std::string& why);
 
     // Watching.
     void StartWatch();

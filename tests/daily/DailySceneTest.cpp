@@ -8,6 +8,7 @@
 #include "daily/DailyShare.h"
 #include "driver/ChainFinder.h"
 #include "os/Clock.h"
+#include "os/Json.h"
 #include "os/ShareLink.h"
 #include "profile/Setting.h"
 #include "profile/Statistics.h"
@@ -280,4 +281,21 @@ TEST_F(DailyScene, PlayTodaysPuzzleLeavesAWatchedLinkForTheDaily) {
     ASSERT_TRUE(h.Board().IsDaily());
     EXPECT_EQ(h.Board().GetDailyNumber(), 41);
     EXPECT_EQ(Prefs::GetInt(Daily::KeyPlaying, 0), 1) << "the player's own store says so";
+}
+
+TEST_F(DailyScene, AKeptDailyGameWhoseMovesDoNotLeadToItsBoardIsNotRestored) {
+    std::string record;
+    {
+        SceneHarness h(At(SceneHarness::DefaultClockTicks(), DailyStore(1)));
+        PlayOneMove(h);
+        record = Prefs::GetString(Daily::KeySavedGameData);
+    }
+    // The day's seed, but a board of the editor's choosing.
+    Json edited = Json::parse(record);
+    edited["blocks"][0]["curNumber"] = 1024;
+    auto prefs = DailyStore(1);
+    prefs->SetString(Daily::KeySavedGameData, edited.dump());
+    SceneHarness h(At(SceneHarness::DefaultClockTicks(), std::move(prefs)));
+    EXPECT_EQ(h.Values(), FirstBoard(1));
+    EXPECT_TRUE(h.Logs().ContainsPart("does not lead to the saved board"));
 }
