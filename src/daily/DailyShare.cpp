@@ -47,6 +47,23 @@ std::string DailyShare::Grouped(int64_t value) {
     return out;
 }
 
+std::string DailyShare::ForDisplay(const std::string& line) {
+    constexpr std::string_view NoBreak = "\u00a0";
+    std::string out;
+    out.reserve(line.size() + line.size() / 4);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, Dot.size(), Dot) == 0) {
+            out += Dot;
+            i += Dot.size() - 1;
+        } else if (line[i] == ' ') {
+            out += NoBreak;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
 std::string DailyShare::Caption(int number, bool practice) {
     const std::string daily = WithNumber(Tr("Daily #%s"), std::to_string(number));
     return practice ? daily + Dot.data() + Tr("practice") : daily;

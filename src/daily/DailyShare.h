@@ -18,6 +18,8 @@ struct DailyResult {
 class DailyShare {
 public:
     static std::string Line(const DailyResult& result);
+    // The line as a box shows it: wrapped only between its parts, never inside "57 moves".
+    static std::string ForDisplay(const std::string& line);
     // The HUD's caption: "Daily #N", and once the day's result is in, that this is practice.
     static std::string Caption(int number, bool practice);
     // `value` with the thousands grouped as the language in force groups them.

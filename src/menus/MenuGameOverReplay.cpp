@@ -15,7 +15,7 @@ void MenuGameOverCtrl::ShowReplayButtons() {
     const BattleCtrl* board = BattleCtrl::Instance;
     if (replayBtns) replayBtns->SetActive(board && board->GetReplay());
     ShowShareNote("");
-    if (dailyLineTxt) dailyLineTxt->text = DailyLine();
+    if (dailyLineTxt) dailyLineTxt->text = DailyShare::ForDisplay(DailyLine());
     if (dailyBtnTxt) dailyBtnTxt->text = Tr(board && board->IsDaily() ? EverydayCaption : DailyCaption);
 }
 

@@ -7,6 +7,7 @@
 #include "daily/DailyNumber.h"
 #include "daily/DailyShare.h"
 #include "driver/ChainFinder.h"
+#include "menus/MenuGameOverCtrl.h"
 #include "os/Clock.h"
 #include "os/Json.h"
 #include "os/ShareLink.h"
@@ -175,7 +176,8 @@ TEST_F(DailyScene, TheFirstGameOverIsTheDaysResultAndTheNextOnesArePractice) {
     // The line on the menu is the one Share sends, with a link that verifies to the game.
     const ReplayVerdict verdict = ReplayCheck::Play(*h.Board().GetReplay());
     ASSERT_TRUE(verdict.valid) << verdict.error;
-    const std::string line = h.TextOf("DailyLineText");
+    const std::string line = MenuGameOverCtrl::DailyLine();
+    EXPECT_EQ(h.TextOf("DailyLineText"), DailyShare::ForDisplay(line));
     const std::string expected = "Tessavoy Daily #1 \u00b7 " + DailyShare::Grouped(score) + " \u00b7 " +
                                  std::to_string(verdict.biggestBlock) + " \u00b7 " + std::to_string(verdict.moves) + " moves";
     EXPECT_TRUE(line.starts_with(expected)) << line;

@@ -58,3 +58,9 @@ TEST(DailyShare, TheCaptionSaysPracticeOnceTheResultIsIn) {
     EXPECT_EQ(DailyShare::Caption(360, true), "Tagesrätsel #360 · Übung");
     Translation::Use(Translation::English);
 }
+
+TEST(DailyShare, TheBoxWrapsTheLineOnlyBetweenItsParts) {
+    EXPECT_EQ(DailyShare::ForDisplay("Tessavoy Daily #5 · 4,812 · 57 moves"),
+              "Tessavoy\u00a0Daily\u00a0#5 · 4,812 · 57\u00a0moves");
+    EXPECT_EQ(DailyShare::ForDisplay(""), "");
+}

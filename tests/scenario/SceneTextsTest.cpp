@@ -61,7 +61,7 @@ bool MatchesCount(const std::string& line, const std::string& text) {
 
 // A score as the share line groups it: digits with the language's separators.
 bool IsGroupedNumber(const std::string& text) {
-    static const std::regex grouped("[0-9]+((,|\\.|\u00a0)[0-9]{3})*");
+    static const std::regex grouped("[0-9]+((,|\\.| )[0-9]{3})*");
     return std::regex_match(text, grouped);
 }
 
@@ -73,8 +73,14 @@ bool InCatalogue(const std::set<std::string>& lines, const std::string& text) {
     // The daily result line joins its parts with middle dots: each is a text or a number.
     constexpr std::string_view Dot = " \u00b7 ";
     if (const std::size_t dot = text.find(Dot); dot != std::string::npos) {
-        const std::string first = text.substr(0, dot), rest = text.substr(dot + Dot.size());
-        return (IsGroupedNumber(first) || InCatalogue(lines, first)) && (IsGroupedNumber(rest) || InCatalogue(lines, rest));
+        // Its parts keep their words together with no-break spaces.
+        const auto plain = [](std::string s) {
+            for (std::size_t at; (at = s.find("\u00a0")) != std::string::npos;) s.replace(at, 2, " ");
+            return s;
+        };
+        const std::string first = plain(text.substr(0, dot)), rest = text.substr(dot + Dot.size());
+        return (IsGroupedNumber(first) || InCatalogue(lines, first)) &&
+               (IsGroupedNumber(plain(rest)) || InCatalogue(lines, plain(rest)));
     }
     // Play time joins two counted texts with a space: "3 hours 5 minutes".
     for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1))

@@ -48,8 +48,8 @@ inline void ForEach(SceneHarness& h, const std::function<void(Text&)>& visit) {
     visitAs(menus->menuPause->dailyBtnTxt, Tr(MenuPauseCtrl::EverydayCaption));
     visitAs(menus->menuGameOver->dailyBtnTxt, Tr(MenuGameOverCtrl::EverydayCaption));
     DailyResult longest{1234, 1'234'567, 65536, 888, 12, true, true};
-    visitAs(menus->menuGameOver->dailyLineTxt, DailyShare::Line(longest));
-    visitAs(menus->menuGameOver->dailyLineTxt, DailyShare::Line({123, 4812, 2048, 57, 1, false, false}));
+    visitAs(menus->menuGameOver->dailyLineTxt, DailyShare::ForDisplay(DailyShare::Line(longest)));
+    visitAs(menus->menuGameOver->dailyLineTxt, DailyShare::ForDisplay(DailyShare::Line({123, 4812, 2048, 57, 1, false, false})));
 }
 
 // Numbers as the menus write them ("120", "+25", "1.23M", "65K") are no words to translate.
