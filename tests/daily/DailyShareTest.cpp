@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -28,6 +29,8 @@ const LineCase Lines[] = {
     {"ru", {5, 48120, 256, 21, 3, true, false}, "Tessavoy Задача дня #5 · 48\u00a0120 · 256 · 21 ход · 3 бустера · 1 продолжение"},
     {"uk", {5, 1000, 256, 11, 1, false, true}, "Tessavoy Задача дня #5 · 1\u00a0000 · 256 · 11 ходів · 1 бустер · тренування"},
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.language << ": " << c.line; }
 
 class DailyShareLine : public testing::TestWithParam<LineCase> {
 protected:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ const Case Cases[] = {
       {Step::End, 8, 10, false, 10, 0}},   // two days late: practice
      2, 2, 1000},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DailyStreak : public testing::TestWithParam<Case> {
 protected:
