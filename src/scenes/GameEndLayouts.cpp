@@ -177,13 +177,13 @@ void BuildGameOver(const OverlayCtx& ctx) {
                                   ArtNames::IconStats, UiInk, [m] { m->OnTouchBtnStatistics(); });
     // The game's replay: watch it again, or share its link.
     Entity* replayBtns = Rect("ReplayButtons", btns, Centre, {0, -580}, {900, 130});
-    TextButton("GameOverWatchButton", replayBtns, {-300, 0}, {280, 110}, Tr("WATCH"), Secondary,
+    TextButton("GameOverWatchButton", replayBtns, {-320, 0}, {310, 110}, Tr("WATCH"), Secondary,
                [m] { m->OnTouchBtnWatch(); });
-    TextButton("GameOverShareButton", replayBtns, {0, 0}, {280, 110}, Tr("SHARE"), Secondary,
+    TextButton("GameOverShareButton", replayBtns, {0, 0}, {310, 110}, Tr("SHARE"), Secondary,
                [m] { m->OnTouchBtnShare(); });
     m->replayBtns = replayBtns;
     // The daily puzzle (or back from it) beside them, also for a game without a replay.
-    m->dailyBtnTxt = TextButton("GameOverDailyButton", btns, {300, -580}, {280, 110}, Tr(MenuGameOverCtrl::DailyCaption),
+    m->dailyBtnTxt = TextButton("GameOverDailyButton", btns, {320, -580}, {310, 110}, Tr(MenuGameOverCtrl::DailyCaption),
                                 Primary, [m] { m->OnTouchBtnDaily(); })
                          ->GetChild(0)
                          ->GetComponent<Text>();
