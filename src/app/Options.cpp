@@ -1,4 +1,7 @@
 #include "app/Options.h"
+
+#include "daily/DailyNumber.h"
+
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -39,7 +42,7 @@ const char* UsageText() {
            "                [--seconds S] [--script FILE] [--autoplay] [--games N] [--screenshot FILE.png]\n"
            "                [--size WxH] [--telemetry-endpoint URL] [--ads-load-seconds S]\n"
            "                [--ads-fill-rate F] [--ads-video-seconds S] [--stats] [--language CODE]\n"
-           "                [--verify FILE|CODE] [--replay-out FILE] [--replay FILE|CODE]\n";
+           "                [--verify FILE|CODE] [--replay-out FILE] [--replay FILE|CODE] [--daily [N]]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -57,6 +60,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--autoplay") { o.autoplay = true; continue; }
         if (a == "--stats") { o.stats = true; continue; }
+        if (a == "--daily") {
+            o.daily = true;
+            // The number is optional: a next argument that is no number is an option of its own.
+            const bool numberNext = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
+            if (!numberNext) continue;
+            v = args[++i];
+            int n = 0;
+            if (!ParseInteger(v, n) || n < 1 || n > DailyNumber::Last) return bad("expected a daily puzzle's number, 1 or more");
+            o.dailyNumber = n;
+            continue;
+        }
         if (!value(v)) return false;
         if (a == "--data-dir") {
             if (v.empty()) return bad("expected a directory");
@@ -118,6 +132,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (o.games && !o.autoplay) { error = "--games needs --autoplay"; return false; }
     if (o.autoplay && !o.script.empty()) { error = "--autoplay and --script cannot be combined"; return false; }
+    if (o.daily && !o.replay.empty()) { error = "--daily and --replay cannot be combined"; return false; }
     if (!o.replay.empty() && (o.autoplay || !o.script.empty())) {
         error = "--replay plays by itself: not with --autoplay or --script";
         return false;

@@ -26,6 +26,8 @@ struct Options {
     std::string verify;      // --verify FILE|CODE: check replays and exit
     std::string replayOut;   // --replay-out FILE: each ended game's replay, one a line
     std::string replay;      // --replay FILE|CODE: watch a replay
+    bool daily = false;      // --daily [N]: play the daily puzzle, today's or number N
+    std::optional<int> dailyNumber;
 };
 
 // Fills `out`; on a bad argument returns false with a one-line reason in `error`.

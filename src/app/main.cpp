@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlClipboard.h"
 #include "app/TimedHttp.h"
 #include "board/GameSeed.h"
+#include "daily/Daily.h"
 #include "driver/AutoPlayer.h"
 #include "driver/InputScript.h"
 #include "engine/Engine.h"
@@ -131,6 +132,19 @@ std::optional<Replay> ReplayToWatch(const std::string& argument, std::string& er
         return std::nullopt;
     }
     return replay;
+}
+
+// --daily [N]: the daily puzzle is the game in play, today's (or the kept one while it still
+// counts) or number N, which must be out already.
+bool EnterDaily(const Options& o) {
+    const int today = Daily::Today();
+    const int number = o.dailyNumber.value_or(Daily::NumberToOpen());
+    if (!DailyRules::CanStart(number, today)) {
+        std::fprintf(stderr, "tessavoy: --daily %d: that puzzle is not out yet; today's is Daily #%d\n", number, today);
+        return false;
+    }
+    Daily::Enter(number);
+    return true;
 }
 
 // What a frame-stats run measures: the frames, and the HTTP client's share of each.
@@ -314,6 +328,7 @@ int main(int argc, char** argv) {
         }
         BattleCtrl::WatchNext(std::move(*replay));
     }
+    if (o.daily && !EnterDaily(o)) return 2;
     if (backend && !o.headless) SdlClipboard::Install();
     RegisterScenes(engine);
     engine.LoadSceneNow("Boot");

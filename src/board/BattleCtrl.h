@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class BlockCtrl;
@@ -97,6 +99,18 @@ public:
     // The game as a replay so far, or nullptr for a game restored from a record without one.
     const Replay* GetReplay() const { return hasReplay ? &replay : nullptr; }
 
+    // The daily puzzle: whether this game is one, its number, and whether it ending now would
+    // be practice (the number's result is in, or its day is over).
+    bool IsDaily() const { return isDaily; }
+    int GetDailyNumber() const { return dailyNumber; }
+    bool IsDailyPractice() const;
+    // The ended daily game was its number's result.
+    bool WasDailyResult() const { return wasDailyResult; }
+    // From the everyday game to the daily puzzle (today's, or the kept one while it still
+    // counts) and back; the game left behind stays saved as it is.
+    void PlayDaily();
+    void PlayEveryday();
+
     // Watching a replay: the next game scene plays `watched` instead of a game of its own, on a
     // sandbox store (nothing of it reaches the profile) and with the player's input off.
     static void WatchNext(Replay watched);
@@ -104,6 +118,8 @@ public:
     void WatchThisGame();
     // Back to a game of the player's own (the back key or the watch bar's exit).
     void LeaveWatch();
+    // The same, into today's daily puzzle.
+    void LeaveWatchForDaily();
     bool IsWatching() const { return isWatching; }
     // Plays the watched replay's next action when the board is ready for it; false when it is
     // not, or when every action has been played.
@@ -247,13 +263,24 @@ private:
     // The restored record's seed, move number and replay, when it has them and they agree
     // with its board.
     void RestoreReplay(const SavedGameRecord::Contents& record);
+    // The record's replay when it has one that leads to its board; else nothing, with the
+    // reason in `why` (empty for a record that never had a replay).
+    static std::optional<Replay> CheckedReplay(const SavedGameRecord::Contents& record, std::string& why);
 
     // Watching.
     void StartWatch();
     static void LeaveSandbox();
     void ApplyWatchedAction(const ReplayAction& action);
 
+    // The unfinished game's text, in the everyday or the daily game's own key.
+    std::string GetSavedText() const;
+    void SetSavedText(std::string_view text) const;
+    // Leaves this game for the other one: the everyday game or the daily puzzle.
+    void SwitchGame(bool toDaily);
+
     // Start-up.
+    // Whether this scene plays the daily puzzle, and which number.
+    void ChooseGame();
     void GenPreviewBlock();
     void GenBoard();
     void GenBoard(uint64_t seed);
@@ -271,6 +298,7 @@ private:
     Replay replay;
     bool hasReplay = false;
     static std::optional<Replay> pendingWatch;
+    static bool dailyAfterWatch;   // the scene after the watch opens the daily puzzle
     bool isWatching = false;
     bool playingWatched = false;   // inside PlayWatchedAction: the board's own calls are let through
     Replay watched;
@@ -291,6 +319,9 @@ private:
     std::optional<SavedGameRecord::Contents> curGameData;
     std::string savedGameText;   // the record as written last; reused by the next move's save
     bool didUseContinue = false;
+    bool isDaily = false;
+    int dailyNumber = 0;
+    bool wasDailyResult = false;
 
     // The record that CanRestoreSavedGameData checked, handed to RestoreSavedGameData.
     std::optional<SavedGameRecord::Contents> restorableGameData;

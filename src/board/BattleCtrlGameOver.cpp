@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/tween/Tween.h"
+#include "daily/Daily.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuContinueCtrl.h"
 #include "menus/MenuCtrl.h"
@@ -100,6 +101,7 @@ void BattleCtrl::GameOver() {
         Statistics::RecordGameEnd(score);
         Setting::RaiseRecord(score);
         StorePlayTime();
+        if (isDaily) wasDailyResult = Daily::RecordEnd(dailyNumber, score);
         if (!isWatching) FirebaseUtil::QueueScore(score, didUseContinue);   // a watched game is no new score
     }
     if (MenuCtrl* menus = MenuCtrl::Instance; menus && menus->menuGameOver) menus->menuGameOver->Show();
@@ -149,6 +151,32 @@ void BattleCtrl::Restart() {
     const PrefsBatch batch(Prefs::Store());
     Setting::SetCurLvExp(0);
     ClearGameData();
+    // A new daily game is today's board.
+    if (isDaily) Daily::Enter(Daily::Today());
     EndMoveBatch();
+    Engine::Current().LoadScene("Battle");
+}
+
+bool BattleCtrl::IsDailyPractice() const { return isDaily && (isGameEnded ? !wasDailyResult : Daily::IsPractice(dailyNumber)); }
+
+void BattleCtrl::PlayDaily() {
+    if (!isDaily && !isWatching) SwitchGame(true);
+}
+
+void BattleCtrl::PlayEveryday() {
+    if (isDaily) SwitchGame(false);
+}
+
+// The game being left is kept as it stands (an ended one is already gone); the level's
+// progress is the player's, not the game's, and goes along.
+void BattleCtrl::SwitchGame(bool toDaily) {
+    {
+        const PrefsBatch batch(Prefs::Store());
+        StorePlayTime();
+        SaveGameData();
+        if (toDaily) Daily::Enter(Daily::NumberToOpen());
+        else Daily::Leave();
+        EndMoveBatch();
+    }
     Engine::Current().LoadScene("Battle");
 }

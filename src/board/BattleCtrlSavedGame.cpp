@@ -5,6 +5,8 @@
 #include "board/BattleCtrl.h"
 
 #include "board/GameSeed.h"
+#include "daily/Daily.h"
+#include "daily/DailyNumber.h"
 #include "menus/MenuBattleCtrl.h"
 #include "os/Log.h"
 #include "store/PrefsStore.h"
@@ -79,23 +81,43 @@ void BattleCtrl::SaveGameData() {
         return;
     }
     if (!curGameData) {
-        Setting::SetSavedGameData("");
+        SetSavedText("");
         return;
     }
     SavedGameRecord::WriteText(*curGameData, savedGameText);
-    Setting::SetSavedGameData(savedGameText);
+    SetSavedText(savedGameText);
 }
 
-void BattleCtrl::ClearGameData() { Setting::SetSavedGameData(""); }
+void BattleCtrl::ClearGameData() { SetSavedText(""); }
+
+std::string BattleCtrl::GetSavedText() const {
+    return isDaily ? Prefs::GetString(Daily::KeySavedGameData, "") : Setting::GetSavedGameData();
+}
+
+void BattleCtrl::SetSavedText(std::string_view text) const {
+    if (isDaily) Prefs::SetString(Daily::KeySavedGameData, text);
+    else Setting::SetSavedGameData(text);
+}
 
 bool BattleCtrl::CanRestoreSavedGameData() {
     restorableGameData.reset();
-    const std::string text = Setting::GetSavedGameData();
+    const std::string text = GetSavedText();
     if (text.empty()) return false;
     std::string problem;
     restorableGameData = SavedGameRecord::Read(text, problem);
     // The text stays in the store: the next pause replaces it.
     if (!restorableGameData) Log::Warning("Saved game ignored, starting a new board: " + problem);
+    // A daily game is the day's board played by the rules, or nothing: a result must be one
+    // of that board, reached by moves anyone can replay.
+    if (restorableGameData && isDaily) {
+        std::string why;
+        if (restorableGameData->seed != DailyNumber::Seed(dailyNumber)) why = "it is not that day's board";
+        else if (!CheckedReplay(*restorableGameData, why) && why.empty()) why = "it has no replay";
+        if (!why.empty()) {
+            Log::Warning("Saved daily game ignored, starting Daily #" + std::to_string(dailyNumber) + " afresh: " + why);
+            restorableGameData.reset();
+        }
+    }
     return restorableGameData.has_value();
 }
 
@@ -114,26 +136,34 @@ void BattleCtrl::RestoreSavedGameData() {
     RestoreReplay(record);
 }
 
+std::optional<Replay> BattleCtrl::CheckedReplay(const SavedGameRecord::Contents& record, std::string& why) {
+    why = record.replayProblem;
+    if (why.empty() && record.replay.empty()) return std::nullopt;   // a game with no replay, as it was
+    if (why.empty() && !record.seed) why = "the record has no seed";
+    std::optional<Replay> decoded;
+    if (why.empty()) decoded = ReplayCodec::Decode(record.replay, why);
+    if (decoded && decoded->seed != *record.seed) why = "its seed is not the game's";
+    std::optional<ReplayGame> end;
+    if (why.empty()) end = ReplayCheck::Run(*decoded, why);
+    if (end && (end->Board() != record.blocks || end->MoveNumber() != record.moveNumber || end->Score() != record.score ||
+                end->DidUseContinue() != record.didUseContinue))
+        why = "it does not lead to the saved board";
+    if (!why.empty()) return std::nullopt;
+    return decoded;
+}
+
 void BattleCtrl::RestoreReplay(const SavedGameRecord::Contents& record) {
     hasReplay = false;
     gameSeed = record.seed ? *record.seed : GameSeed::Next();
     moveNumber = record.seed ? record.moveNumber : 0;
     draws = RandomStream::ForMove(gameSeed, moveNumber);
     replay.Clear(gameSeed);
-    std::string why = record.replayProblem;
-    if (why.empty() && record.replay.empty()) return;   // a game with no replay, as it was
-    std::optional<Replay> decoded;
-    if (why.empty()) decoded = ReplayCodec::Decode(record.replay, why);
-    if (decoded && decoded->seed != gameSeed) why = "its seed is not the game's";
-    std::optional<ReplayGame> end;
-    if (why.empty()) end = ReplayCheck::Run(*decoded, why);
-    if (end && (end->Board() != record.blocks || end->MoveNumber() != moveNumber || end->Score() != record.score ||
-                end->DidUseContinue() != record.didUseContinue))
-        why = "it does not lead to the saved board";
-    if (!why.empty()) {
-        Log::Warning("Saved game restored without its replay: " + why);
+    std::string why;
+    std::optional<Replay> checked = CheckedReplay(record, why);
+    if (!checked) {
+        if (!why.empty()) Log::Warning("Saved game restored without its replay: " + why);
         return;
     }
-    replay = std::move(*decoded);
+    replay = std::move(*checked);
     hasReplay = true;
 }

@@ -10,6 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "board/GameSeed.h"
+#include "daily/Daily.h"
+#include "daily/DailyNumber.h"
+#include "daily/DailyShare.h"
+#include "engine/ui/Graphic.h"
+#include "os/Log.h"
 #include "menus/LvBarCtrl.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
@@ -41,6 +46,7 @@ void BattleCtrl::Start() {
     replay.actions.reserve(ReplayReserve);
     replay.cells.reserve(3 * ReplayReserve);
     GenPreviewBlock();
+    ChooseGame();
     if (pendingWatch) {
         StartWatch();
     } else if (CanRestoreSavedGameData()) {
@@ -57,6 +63,8 @@ void BattleCtrl::Start() {
         GenBoard();
     }
     AdjustLayoutByScreenSize();
+    if (MenuBattleCtrl* hud = Hud(); hud && hud->dailyTxt)
+        hud->dailyTxt->text = isDaily ? DailyShare::Caption(dailyNumber, IsDailyPractice()) : "";
     Setting::IncreasePlayCount();
     if (AdCtrl* ads = AdCtrl::Instance; ads && !ads->IsRewardedVideoAvaiable()) ads->LoadRewarded();
     if (Setting::GetPlayCount() == 1 && !isWatching) {
@@ -73,7 +81,30 @@ void BattleCtrl::GenPreviewBlock() {
     previewBlock->Reset();
 }
 
-void BattleCtrl::GenBoard() { GenBoard(GameSeed::Next()); }
+void BattleCtrl::ChooseGame() {
+    if (dailyAfterWatch && !pendingWatch) {
+        dailyAfterWatch = false;
+        Daily::Enter(Daily::NumberToOpen());
+    }
+    isDaily = !pendingWatch && Daily::IsPlaying();
+    if (!isDaily) return;
+    dailyNumber = Daily::PlayingNumber();
+    // A number that cannot be played (a damaged store, a clock turned back before the puzzle's
+    // first day) opens today's instead, or the everyday game when there is none yet.
+    const int today = Daily::Today();
+    if (dailyNumber >= 1 && (dailyNumber <= today || !GetSavedText().empty())) return;
+    if (today < 1) {
+        Log::Warning("Daily #" + std::to_string(dailyNumber) + " cannot be played before its day; the everyday game goes on");
+        Daily::Leave();
+        isDaily = false;
+        return;
+    }
+    Log::Warning("Daily #" + std::to_string(dailyNumber) + " is not out yet; Daily #" + std::to_string(today) + " is played");
+    Daily::Enter(today);
+    dailyNumber = today;
+}
+
+void BattleCtrl::GenBoard() { GenBoard(isDaily ? DailyNumber::Seed(dailyNumber) : GameSeed::Next()); }
 
 // A new game: its own seed, move 0's draws, an empty replay.
 void BattleCtrl::GenBoard(uint64_t seed) {

@@ -9,6 +9,7 @@
 #include "view/BlockCtrl.h"
 
 std::optional<Replay> BattleCtrl::pendingWatch;
+bool BattleCtrl::dailyAfterWatch = false;
 
 void BattleCtrl::WatchNext(Replay toWatch) {
     // The sandbox goes in before the scene is built: its controllers read and write from their
@@ -41,6 +42,14 @@ void BattleCtrl::LeaveWatch() {
     if (!isWatching) return;
     pendingWatch.reset();
     Engine::Current().LoadScene("Battle");
+}
+
+// The daily game is put in play by the next scene, once the sandbox has handed back the
+// player's own store.
+void BattleCtrl::LeaveWatchForDaily() {
+    if (!isWatching) return;
+    dailyAfterWatch = true;
+    LeaveWatch();
 }
 
 void BattleCtrl::StartWatch() {

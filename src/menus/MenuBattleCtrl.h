@@ -42,6 +42,9 @@ public:
     std::vector<Entity*> objectsShowWhenUsingItem;
     std::vector<Entity*> objectsHideWhenUsingItem;
     Text* guideForItemTxt = nullptr;
+    // "Daily #N" while the daily puzzle is played (empty otherwise), where the guide shows;
+    // the guide takes its place in item mode and when out of moves.
+    Text* dailyTxt = nullptr;
     // Shown only while progress is not being kept (a read-only or unusable save file, a write
     // that failed); its parent, when not the HUD itself, is its backing shown with it.
     Text* storeNoticeTxt = nullptr;

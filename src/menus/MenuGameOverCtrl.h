@@ -3,9 +3,11 @@
 #pragma once
 #include "engine/Math.h"
 #include "menus/MenuBaseCtrl.h"
+#include "text/Translation.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Entity;
 class Image;
@@ -36,6 +38,11 @@ public:
     Entity* themeImage = nullptr;
     Entity* replayBtns = nullptr;   // Watch and Share, for a game that has a replay
     Text* shareNoteTxt = nullptr;
+    Text* dailyLineTxt = nullptr;   // a daily game's result line, as Share sends it
+    Text* dailyBtnTxt = nullptr;    // the daily puzzle, or back to the everyday game from it
+
+    static constexpr std::string_view DailyCaption = TrNoop("DAILY");
+    static constexpr std::string_view EverydayCaption = TrNoop("CLASSIC");
 
     void Show() override;
 
@@ -50,6 +57,10 @@ public:
     void OnTouchBtnWatch();
     // The game's replay link to the clipboard or the share sheet, with a note of what happened.
     void OnTouchBtnShare();
+    // Today's daily puzzle, or from the daily puzzle back to the everyday game.
+    void OnTouchBtnDaily();
+    // The ended daily game's line to share, empty for any other game.
+    static std::string DailyLine();
     // How long the share note stays up.
     static constexpr float ShareNoteSeconds = 2.5f;
     // Its own frame step reads the back key (a restart); nothing more here.

@@ -4,7 +4,9 @@
 #include "board/BattleCtrl.h"
 #include "engine/Entity.h"
 #include "engine/ui/Graphic.h"
+#include "daily/DailyShare.h"
 #include "os/ShareLink.h"
+#include "replay/ReplayGame.h"
 #include "replay/ReplayLink.h"
 #include "menus/MenuCtrl.h"
 #include "text/Translation.h"
@@ -13,6 +15,34 @@ void MenuGameOverCtrl::ShowReplayButtons() {
     const BattleCtrl* board = BattleCtrl::Instance;
     if (replayBtns) replayBtns->SetActive(board && board->GetReplay());
     ShowShareNote("");
+    if (dailyLineTxt) dailyLineTxt->text = DailyShare::ForDisplay(DailyLine());
+    if (dailyBtnTxt) dailyBtnTxt->text = Tr(board && board->IsDaily() ? EverydayCaption : DailyCaption);
+}
+
+std::string MenuGameOverCtrl::DailyLine() {
+    const BattleCtrl* board = BattleCtrl::Instance;
+    const Replay* replay = board && board->IsDaily() ? board->GetReplay() : nullptr;
+    if (!replay) return "";
+    std::string why;
+    const std::optional<ReplayGame> game = ReplayCheck::Run(*replay, why);
+    if (!game) return "";
+    DailyResult result;
+    result.number = board->GetDailyNumber();
+    result.score = game->Score();
+    result.biggestBlock = game->BiggestBlock();
+    result.moves = game->Moves();
+    result.boosters = game->ItemsUsed();
+    result.continued = game->DidUseContinue();
+    result.practice = !board->WasDailyResult();
+    return DailyShare::Line(result);
+}
+
+void MenuGameOverCtrl::OnTouchBtnDaily() {
+    BattleCtrl* board = BattleCtrl::Instance;
+    if (!board) return;
+    if (board->IsWatching()) board->LeaveWatchForDaily();
+    else if (board->IsDaily()) board->PlayEveryday();
+    else board->PlayDaily();
 }
 
 void MenuGameOverCtrl::ShowShareNote(std::string note) {
@@ -29,7 +59,7 @@ void MenuGameOverCtrl::OnTouchBtnShare() {
     const Replay* replay = board ? board->GetReplay() : nullptr;
     if (!replay) return;
     // The answer may come in a later frame, from a share sheet, when this menu may be gone.
-    ShareLink::Share(ReplayLink::For(*replay), [](ShareLink::Result result) {
+    ShareLink::Share(DailyLine(), ReplayLink::For(*replay), [](ShareLink::Result result) {
         MenuGameOverCtrl* menu = MenuCtrl::Instance ? MenuCtrl::Instance->menuGameOver : nullptr;
         if (!menu || !menu->IsShowing()) return;
         switch (result) {

@@ -14,7 +14,20 @@
 void MenuPauseCtrl::OnEnable() {
     UpdateSoundDisplay();
     UpdateMotionDisplay();
+    UpdateDailyDisplay();
     if (confirmPanel) confirmPanel->SetActive(false);
+}
+
+void MenuPauseCtrl::UpdateDailyDisplay() {
+    const BattleCtrl* board = BattleCtrl::Instance;
+    if (dailyBtnTxt) dailyBtnTxt->text = Tr(board && board->IsDaily() ? EverydayCaption : DailyCaption);
+}
+
+void MenuPauseCtrl::OnClickDaily() {
+    BattleCtrl* board = BattleCtrl::Instance;
+    if (!board) return;
+    if (board->IsDaily()) board->PlayEveryday();
+    else board->PlayDaily();
 }
 
 void MenuPauseCtrl::OnClickReduceMotion() {

@@ -24,6 +24,9 @@ public:
 
     static constexpr std::string_view ReduceMotionOn = TrNoop("REDUCE MOTION: ON");
     static constexpr std::string_view ReduceMotionOff = TrNoop("REDUCE MOTION: OFF");
+    Text* dailyBtnTxt = nullptr;   // the daily puzzle, or back to the everyday game from it
+    static constexpr std::string_view DailyCaption = TrNoop("DAILY PUZZLE");
+    static constexpr std::string_view EverydayCaption = TrNoop("CLASSIC");
     Entity* confirmPanel = nullptr;   // the question before a new game, hidden
     Image* confirmBg = nullptr;       // its panel, in the theme's background colour
 
@@ -40,6 +43,9 @@ public:
     void OnBack() override;
     void ApplyCurThemeAdditionalWork() override;
     void OnClickTutorial();
+    // Today's daily puzzle, or from it back to the everyday game; the game left stays saved.
+    void OnClickDaily();
+    void UpdateDailyDisplay();
     // The statistics panel over this menu, which stays up beneath it.
     void OnClickStatistics();
 

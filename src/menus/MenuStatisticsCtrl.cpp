@@ -17,6 +17,10 @@ void MenuStatisticsCtrl::UpdateDisplay() {
         std::to_string(v.itemsUsed),
         std::to_string(v.continuesUsed),
         PlayTimeText(v.playSeconds),
+        std::to_string(v.dailyPlayed),
+        std::to_string(v.dailyStreak),
+        std::to_string(v.bestDailyStreak),
+        MathUtil::AbbreviateNumber(v.dailyBest),
     };
     for (std::size_t i = 0; i < values.size(); ++i)
         if (valueTxts[i]) valueTxts[i]->text = values[i];

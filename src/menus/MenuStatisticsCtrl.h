@@ -13,10 +13,13 @@ class Text;
 class MenuStatisticsCtrl : public MenuBaseCtrl {
 public:
     // The rows, top to bottom, by their English labels.
-    static constexpr std::array<const char*, 10> RowLabels = {
+    static constexpr std::array<const char*, 14> RowLabels = {
         TrNoop("Games played"), TrNoop("Best score"),   TrNoop("Average score"), TrNoop("Moves"),
         TrNoop("Longest chain"), TrNoop("Biggest block"), TrNoop("Coins earned"), TrNoop("Boosters used"),
-        TrNoop("Continues used"), TrNoop("Time played")};
+        TrNoop("Continues used"), TrNoop("Time played"), TrNoop("Daily puzzles"), TrNoop("Daily streak"),
+        TrNoop("Best daily streak"), TrNoop("Best daily score")};
+    // The row of the time played, whose value is words.
+    static constexpr std::size_t PlayTimeRow = 9;
 
     // Scene references: each row's value, in the order of RowLabels.
     std::array<Text*, RowLabels.size()> valueTxts{};

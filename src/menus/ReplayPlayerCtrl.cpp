@@ -52,6 +52,10 @@ void ReplayPlayerCtrl::OnClickExit() {
     if (BattleCtrl* board = BattleCtrl::Instance) board->LeaveWatch();
 }
 
+void ReplayPlayerCtrl::OnClickPlayToday() {
+    if (BattleCtrl* board = BattleCtrl::Instance) board->LeaveWatchForDaily();
+}
+
 void ReplayPlayerCtrl::Update() {
     BattleCtrl* board = BattleCtrl::Instance;
     const bool watching = board && board->IsWatching() && !board->IsGameEnded();

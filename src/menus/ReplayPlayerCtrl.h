@@ -28,6 +28,8 @@ public:
     void OnClickFaster();
     void OnClickStep();
     void OnClickExit();
+    // Leaves the watch for today's daily puzzle.
+    void OnClickPlayToday();
 
     bool IsPaused() const { return paused; }
     float Speed() const { return Speeds[speedIndex]; }

@@ -9,12 +9,12 @@ ShareLink::Handler& Installed() {
 }
 } // namespace
 
-void ShareLink::Share(const std::string& url, Done done) {
+void ShareLink::Share(const std::string& text, const std::string& url, Done done) {
     if (Installed()) {
-        Installed()(url, std::move(done));
+        Installed()(text, url, std::move(done));
         return;
     }
-    Log::Info("Share: no clipboard here; the link is " + url);
+    Log::Info("Share: no clipboard here; the link is " + AsOneText(text, url));
     if (done) done(Result::Failed);
 }
 

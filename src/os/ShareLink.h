@@ -4,15 +4,22 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 class ShareLink {
 public:
     enum class Result { Copied, Shared, Failed };
     using Done = std::function<void(Result)>;
-    using Handler = std::function<void(const std::string& url, Done done)>;
+    // `text` goes before the link (a result line), or is empty.
+    using Handler = std::function<void(const std::string& text, const std::string& url, Done done)>;
 
     // `done` runs at most once, maybe in a later frame (a share sheet answers when it closes;
     // one the player dismissed answers nothing).
-    static void Share(const std::string& url, Done done);
+    static void Share(const std::string& url, Done done) { Share("", url, std::move(done)); }
+    static void Share(const std::string& text, const std::string& url, Done done);
+    // What goes to a clipboard: the text and the link on a line of its own, or the link alone.
+    static std::string AsOneText(const std::string& text, const std::string& url) {
+        return text.empty() ? url : text + "\n" + url;
+    }
     static void SetHandler(Handler handler);
 };

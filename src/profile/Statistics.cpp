@@ -1,5 +1,6 @@
 #include "profile/Statistics.h"
 
+#include "daily/Daily.h"
 #include "os/Json.h"
 #include "os/Log.h"
 #include "store/PrefsStore.h"
@@ -66,6 +67,11 @@ Statistics::Values Statistics::Get() {
     v.itemsUsed = std::max(0, Prefs::GetInt(KeyItemsUsed, 0));
     v.continuesUsed = std::max(0, Prefs::GetInt(KeyContinuesUsed, 0));
     v.playSeconds = std::max(0, Prefs::GetInt(KeyPlaySeconds, 0));
+    const DailyState daily = Daily::State();
+    v.dailyPlayed = daily.played;
+    v.dailyStreak = DailyRules::ShownStreak(daily, Daily::Today());
+    v.bestDailyStreak = daily.bestStreak;
+    v.dailyBest = daily.best;
     return v;
 }
 
@@ -81,6 +87,10 @@ std::string Statistics::ToJson(const Values& v) {
     j["itemsUsed"] = v.itemsUsed;
     j["continuesUsed"] = v.continuesUsed;
     j["playSeconds"] = v.playSeconds;
+    j["dailyPlayed"] = v.dailyPlayed;
+    j["dailyStreak"] = v.dailyStreak;
+    j["bestDailyStreak"] = v.bestDailyStreak;
+    j["dailyBest"] = v.dailyBest;
     return j.dump();
 }
 

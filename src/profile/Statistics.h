@@ -30,6 +30,12 @@ public:
         int itemsUsed = 0;
         int continuesUsed = 0;
         int playSeconds = 0;
+        // The daily puzzle: numbers with a result, the streak as it stands today, the longest
+        // one, the best result.
+        int dailyPlayed = 0;
+        int dailyStreak = 0;
+        int bestDailyStreak = 0;
+        int64_t dailyBest = 0;
     };
 
     // Everything at once; the best score is the profile's record, so a player who had one

@@ -177,12 +177,19 @@ void BuildGameOver(const OverlayCtx& ctx) {
                                   ArtNames::IconStats, UiInk, [m] { m->OnTouchBtnStatistics(); });
     // The game's replay: watch it again, or share its link.
     Entity* replayBtns = Rect("ReplayButtons", btns, Centre, {0, -580}, {900, 130});
-    TextButton("GameOverWatchButton", replayBtns, {-165, 0}, {310, 110}, Tr("WATCH"), Secondary,
+    TextButton("GameOverWatchButton", replayBtns, {-320, 0}, {310, 110}, Tr("WATCH"), Secondary,
                [m] { m->OnTouchBtnWatch(); });
-    TextButton("GameOverShareButton", replayBtns, {165, 0}, {310, 110}, Tr("SHARE"), Secondary,
+    TextButton("GameOverShareButton", replayBtns, {0, 0}, {310, 110}, Tr("SHARE"), Secondary,
                [m] { m->OnTouchBtnShare(); });
     m->replayBtns = replayBtns;
-    m->shareNoteTxt = Label("ShareNoteText", btns, Centre, {0, -690}, {900, 60}, "", 40, UiInk, true);
+    // The daily puzzle (or back from it) beside them, also for a game without a replay.
+    m->dailyBtnTxt = TextButton("GameOverDailyButton", btns, {320, -580}, {310, 110}, Tr(MenuGameOverCtrl::DailyCaption),
+                                Primary, [m] { m->OnTouchBtnDaily(); })
+                         ->GetChild(0)
+                         ->GetComponent<Text>();
+    // Up to three lines where it needs them.
+    m->dailyLineTxt = Label("DailyLineText", btns, Centre, {0, -700}, {960, 150}, "", 38, UiInk, true);
+    m->shareNoteTxt = Label("ShareNoteText", btns, Centre, {0, -815}, {900, 60}, "", 40, UiInk, true);
 
     // The coins that fly to the counter when a video pays out.
     Entity* animCoins = Rect("AnimCoins", content, Centre, {0, -20}, {10, 10});
@@ -197,7 +204,7 @@ void BuildGameOver(const OverlayCtx& ctx) {
     m->cover->entity().SetActive(false);
 
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, themeIcon, rateIcon, statsIcon};
-    m->textsToChangeColor = {m->coinTxt, title, m->scoreTxt, bestLabel, m->recordTxt, m->shareNoteTxt};
+    m->textsToChangeColor = {m->coinTxt, title, m->scoreTxt, bestLabel, m->recordTxt, m->shareNoteTxt, m->dailyLineTxt};
     ctx.menus->menuGameOver = m;
 }
 

@@ -131,6 +131,7 @@ MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus, float bandScale) {
 
     // The guide just under the board, the item buttons under it.
     hud->guideForItemTxt = Label("GuideText", bottom, Bottom, {0, 440}, {1000, 64}, "", 46, UiInk, true);
+    hud->dailyTxt = Label("DailyText", bottom, Bottom, {0, 440}, {1000, 64}, "", 46, UiInk, true);
     Entity* items = Rect("ItemButtons", bottom, Bottom, {0, 210}, {1080, 340});
     hud->doubleBtnImg = BuildItemButton(hud, items, "DoubleButton", "DoubleIcon", -300, ArtNames::IconDouble,
                                         &MenuBattleCtrl::OnClickDoubleBlockVal);
@@ -141,11 +142,11 @@ MenuBattleCtrl* BuildHud(Entity* canvas, MenuCtrl* menus, float bandScale) {
 
     hud->objectsShowWhenUsingItem = {&hud->guideForItemTxt->entity()};
     // No pause or shop while an item waits for its block or the board has no move.
-    hud->objectsHideWhenUsingItem = {pauseIcon->entity().parent(), shopIcon->entity().parent()};
+    hud->objectsHideWhenUsingItem = {pauseIcon->entity().parent(), shopIcon->entity().parent(), &hud->dailyTxt->entity()};
 
     hud->imagesToChangeColor = {pauseIcon, shopIcon, crown};
     hud->textsToChangeColor.insert(hud->textsToChangeColor.end(),
-                                   {hud->scoreTxt, hud->recordTxt, hud->coinTxt, hud->guideForItemTxt});
+                                   {hud->scoreTxt, hud->recordTxt, hud->coinTxt, hud->guideForItemTxt, hud->dailyTxt});
     menus->menuBattle = hud;
     return hud;
 }

@@ -44,19 +44,23 @@ namespace layout {
 
 void BuildPause(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuPauseCtrl>("MenuPause", ctx.canvas);
-    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 1100}, {0, -60});
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {800, 1260}, {0, -60});
     Title(panel, m, Tr("PAUSED"), -90);
-    ClosesMenu(TextButton("ResumeButton", panel, {0, 260}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); }),
+    ClosesMenu(TextButton("ResumeButton", panel, {0, 350}, {560, 150}, Tr("RESUME"), Primary, [m] { m->OnClickResume(); }),
                m);
-    TextButton("PauseRestartButton", panel, {0, 80}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
-    TextButton("TutorialButton", panel, {0, -100}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
-    SoundSwitch("PauseSoundButton", panel, {-110, -280}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
-    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -280}, 150,
+    TextButton("PauseRestartButton", panel, {0, 180}, {560, 150}, Tr("NEW GAME"), Secondary, [m] { m->OnClickRestart(); });
+    m->dailyBtnTxt = TextButton("PauseDailyButton", panel, {0, 10}, {560, 150}, Tr(MenuPauseCtrl::DailyCaption), Secondary,
+                                [m] { m->OnClickDaily(); })
+                         ->GetChild(0)
+                         ->GetComponent<Text>();
+    TextButton("TutorialButton", panel, {0, -160}, {560, 150}, Tr("HOW TO PLAY"), Muted, [m] { m->OnClickTutorial(); });
+    SoundSwitch("PauseSoundButton", panel, {-110, -340}, m->soundOnImg, m->soundOffImg, [m] { m->OnClickSound(); });
+    Image* statsIcon = IconButton("StatisticsButton", "StatisticsIcon", panel, Centre, {110, -340}, 150,
                                   ArtNames::IconStats, UiInk, [m] { m->OnClickStatistics(); });
     m->imagesToChangeColor = {m->soundOnImg, m->soundOffImg, statsIcon};
     // Below the first rows, which stay where they were; its caption says the state in words,
     // its colour repeats it.
-    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -450}, {640, 110}, "", Muted,
+    Entity* motion = TextButton("ReduceMotionButton", panel, {0, -510}, {640, 110}, "", Muted,
                                 [m] { m->OnClickReduceMotion(); });
     m->reduceMotionImg = motion->GetComponent<Image>();
     m->reduceMotionTxt = motion->GetChild(0)->GetComponent<Text>();
@@ -84,9 +88,9 @@ void BuildPause(const OverlayCtx& ctx) {
 // so a long label or play time wraps at a word instead of shrinking.
 void BuildStatistics(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuStatisticsCtrl>("MenuStatistics", ctx.canvas);
-    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {980, 1300});
+    Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {980, 1760});
     Title(panel, m, Tr("STATISTICS"), -90);
-    constexpr float FirstRowY = 440, RowGap = 96, RowHeight = 92, TextHeight = 88;
+    constexpr float FirstRowY = 650, RowGap = 94, RowHeight = 90, TextHeight = 88;
     for (std::size_t i = 0; i < MenuStatisticsCtrl::RowLabels.size(); ++i) {
         const float y = FirstRowY - RowGap * static_cast<float>(i);
         Entity* row = Rect("StatisticsRow", panel, Centre, {0, y}, {900, RowHeight});
@@ -98,7 +102,7 @@ void BuildStatistics(const OverlayCtx& ctx) {
         m->textsToChangeColor.push_back(m->valueTxts[i]);
     }
     ClosesMenu(
-        TextButton("StatisticsCloseButton", panel, {0, -550}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); }),
+        TextButton("StatisticsCloseButton", panel, {0, -710}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); }),
         m);
     ctx.menus->menuStatistics = m;
 }

@@ -26,6 +26,9 @@ void BuildWatchBar(Entity* canvas) {
     player->speedTxt = faster->FindChild("Caption")->GetComponent<Text>();
     TextButton("WatchStepButton", bar, {132, -30}, {252, 116}, Tr("STEP"), Secondary, [player] { player->OnClickStep(); });
     TextButton("WatchExitButton", bar, {396, -30}, {252, 116}, Tr("EXIT"), Muted, [player] { player->OnClickExit(); });
+    // Below the replay, for whoever opened a shared link: a game of their own.
+    TextButton("PlayTodayButton", bar, {0, -140}, {640, 90}, Tr("Play today's puzzle"), Primary,
+               [player] { player->OnClickPlayToday(); });
     bar->SetActive(false);
 }
 

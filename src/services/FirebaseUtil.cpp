@@ -5,7 +5,9 @@
 #include "engine/Entity.h"
 #include "engine/Time.h"
 #include "os/Clock.h"
+#include "daily/Daily.h"
 #include "net/HttpClient.h"
+#include "net/HttpDate.h"
 #include "os/Log.h"
 #include "store/PrefsStore.h"
 #include "os/Random.h"
@@ -101,8 +103,16 @@ public:
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
     bool Finished() {
-        if (!done && HttpClient::Current().Poll(id)) done = true;
-        return done;
+        if (done) return true;
+        const std::optional<HttpResult> result = HttpClient::Current().Poll(id);
+        if (!result) return false;
+        done = true;
+        // The server's clock keeps a clock turned forward from playing tomorrow's puzzle.
+        if (!result->date.empty()) {
+            if (const auto ticks = HttpDate::ParseTicks(result->date)) Daily::NoteNetworkTime(*ticks);
+            else Log::Warning("FirebaseUtil: the server's Date header is not a date: " + result->date);
+        }
+        return true;
     }
 
     static InFlight* current;

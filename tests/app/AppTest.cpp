@@ -51,7 +51,8 @@ TEST_F(AppTest, HelpPrintsUsageAndSucceeds) {
 TEST_F(AppTest, BadArgumentsPrintUsageAndExitWithTwo) {
     const char* cases[] = {"--bogus", "--frames", "--frames 0", "--frames ten", "--seed -3", "--size 10x10",
                            "--size big", "--seconds -1", "--games 3", "--screenshot shot.jpg", "--ads-fill-rate 2",
-                           "--autoplay --script x.txt", "--language", "--language 1x", "--language 'd e'"};
+                           "--autoplay --script x.txt", "--language", "--language 1x", "--language 'd e'",
+                           "--daily 0", "--daily ten", "--daily 5 --replay x"};
     for (const char* args : cases) {
         const RunResult r = Start(args);
         EXPECT_EQ(r.status, 2) << args;

@@ -79,7 +79,8 @@ TEST_F(StatisticsAppTest, FreshDataDirectoryReadsZerosAndStaysEmpty) {
     const Json s = Stats();
     const std::vector<std::string> members = {"gamesPlayed", "bestScore", "averageScore", "totalMoves",
                                               "longestChain", "biggestBlock", "coinsEarned", "itemsUsed",
-                                              "continuesUsed", "playSeconds"};
+                                              "continuesUsed", "playSeconds", "dailyPlayed", "dailyStreak",
+                                              "bestDailyStreak", "dailyBest"};
     ASSERT_EQ(s.size(), members.size());
     std::size_t i = 0;
     for (const auto& [key, value] : s.items()) {

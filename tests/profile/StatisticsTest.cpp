@@ -19,7 +19,8 @@ protected:
 TEST_F(StatisticsTest, FreshProfileReadsZerosAndAnExistingOneStartsFromItsRecord) {
     EXPECT_EQ(Statistics::ToJson(Statistics::Get()),
               R"({"gamesPlayed":0,"bestScore":0,"averageScore":0,"totalMoves":0,"longestChain":0,)"
-              R"("biggestBlock":0,"coinsEarned":0,"itemsUsed":0,"continuesUsed":0,"playSeconds":0})");
+              R"("biggestBlock":0,"coinsEarned":0,"itemsUsed":0,"continuesUsed":0,"playSeconds":0,)"
+              R"("dailyPlayed":0,"dailyStreak":0,"bestDailyStreak":0,"dailyBest":0})");
     Setting::SetRecord(5'000'000'000);   // a player from before statistics existed
     EXPECT_EQ(Statistics::Get().bestScore, 5'000'000'000);
     EXPECT_EQ(Statistics::Get().gamesPlayed, 0);

@@ -141,7 +141,7 @@ TEST(WatchShare, ShareHandsOnALinkThatVerifiesToTheGame) {
     SceneHarness h;
     PlayToGameOver(h);
     std::string shared;
-    ShareLink::SetHandler([&](const std::string& url, ShareLink::Done done) {
+    ShareLink::SetHandler([&](const std::string&, const std::string& url, ShareLink::Done done) {
         shared = url;
         done(ShareLink::Result::Copied);
     });
@@ -155,7 +155,7 @@ TEST(WatchShare, ShareHandsOnALinkThatVerifiesToTheGame) {
     h.StepSeconds(3);
     EXPECT_EQ(h.TextOf("ShareNoteText"), "") << "the note goes after a while";
 
-    ShareLink::SetHandler([](const std::string&, ShareLink::Done done) { done(ShareLink::Result::Failed); });
+    ShareLink::SetHandler([](const std::string&, const std::string&, ShareLink::Done done) { done(ShareLink::Result::Failed); });
     ASSERT_TRUE(h.Click("GameOverShareButton"));
     EXPECT_EQ(h.TextOf("ShareNoteText"), "The link could not be shared here");
     ShareLink::SetHandler(nullptr);

@@ -46,7 +46,7 @@ std::set<std::string> Lines(std::string_view code, bool english) {
 bool MatchesCount(const std::string& line, const std::string& text) {
     std::string pattern;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line.compare(i, 2, "%d") == 0) {
+        if (line.compare(i, 2, "%d") == 0 || line.compare(i, 2, "%s") == 0) {
             pattern += "[0-9]+";
             ++i;
         } else if (std::string_view("\\^$.|?*+()[]{}").find(line[i]) != std::string_view::npos) {
@@ -59,10 +59,29 @@ bool MatchesCount(const std::string& line, const std::string& text) {
     return std::regex_match(text, std::regex(pattern));
 }
 
+// A score as the share line groups it: digits with the language's separators.
+bool IsGroupedNumber(const std::string& text) {
+    static const std::regex grouped("[0-9]+((,|\\.| )[0-9]{3})*");
+    return std::regex_match(text, grouped);
+}
+
 bool InCatalogue(const std::set<std::string>& lines, const std::string& text) {
     if (lines.count(text)) return true;
     for (const std::string& line : lines)
-        if (line.find("%d") != std::string::npos && MatchesCount(line, text)) return true;
+        if ((line.find("%d") != std::string::npos || line.find("%s") != std::string::npos) && MatchesCount(line, text))
+            return true;
+    // The daily result line joins its parts with middle dots: each is a text or a number.
+    constexpr std::string_view Dot = " \u00b7 ";
+    if (const std::size_t dot = text.find(Dot); dot != std::string::npos) {
+        // Its parts keep their words together with no-break spaces.
+        const auto plain = [](std::string s) {
+            for (std::size_t at; (at = s.find("\u00a0")) != std::string::npos;) s.replace(at, 2, " ");
+            return s;
+        };
+        const std::string first = plain(text.substr(0, dot)), rest = text.substr(dot + Dot.size());
+        return (IsGroupedNumber(first) || InCatalogue(lines, first)) &&
+               (IsGroupedNumber(plain(rest)) || InCatalogue(lines, plain(rest)));
+    }
     // Play time joins two counted texts with a space: "3 hours 5 minutes".
     for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1))
         if (lines.count(text.substr(0, space)) == 0 && InCatalogue(lines, text.substr(0, space)) &&

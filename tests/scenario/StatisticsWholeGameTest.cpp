@@ -185,7 +185,8 @@ TEST_F(StatisticsWholeGameTest, EveryStatisticAndEveryGameLineMemberAgreesWithTh
                            {"totalMoves", tally.moves}, {"longestChain", tally.longestChain},
                            {"biggestBlock", tally.biggestBlock}, {"coinsEarned", tally.coinsEarned},
                            {"itemsUsed", tally.itemsUsed}, {"continuesUsed", tally.continuesUsed},
-                           {"playSeconds", s.playSeconds}};
+                           {"playSeconds", s.playSeconds}, {"dailyPlayed", 0}, {"dailyStreak", 0},
+                           {"bestDailyStreak", 0}, {"dailyBest", 0}};
     EXPECT_EQ(printed, expected);
 
     // The bot's line for this game.

@@ -18,6 +18,8 @@
 #include "services/GameCtrl.h"
 #include "services/KeepOnSceneLoad.h"
 
+#include "daily/Daily.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -440,4 +442,24 @@ TEST_F(FirebaseUtilTest, ExitFlushLetsTheLastReportArrive) {
     EXPECT_EQ(QueuedNumbers(), (std::vector<int>{2})) << "the delivered report is off the queue";
     FirebaseUtil::FlushBeforeExit();   // nothing in flight: returns at once
     EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+// The score server's clock caps today's daily puzzle: a device clock turned forward gains one
+// number past what the server last said; a Date header that is no date is said and ignored.
+TEST_F(FirebaseUtilTest, TheServersDateHeaderCapsTheDailyPuzzlesDay) {
+    LocalHttpServer server;
+    UseEndpoint(server.BaseUrl());
+    server.SetDate("Fri, 20 Mar 2026 10:00:00 GMT");   // Daily #79
+    FirebaseUtil::Log_Score(10, false);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(Prefs::GetInt(Daily::KeyNetworkNumber, 0), 79);
+    EXPECT_EQ(Daily::Today(), 64) << "a device clock behind the server's is the one in force";
+    Clock::Fix(Clock::TicksFromUtc(2026, 6, 1, 12, 0, 0));   // #152 by the device
+    EXPECT_EQ(Daily::Today(), 80);
+
+    server.SetDate("yesterday, more or less");
+    FirebaseUtil::Log_Score(20, false);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(Prefs::GetInt(Daily::KeyNetworkNumber, 0), 79);
+    EXPECT_TRUE(logs.sink.ContainsPart("the server's Date header is not a date"));
 }

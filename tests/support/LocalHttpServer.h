@@ -73,6 +73,11 @@ public:
         ++answersAllowed;
         wake.notify_all();
     }
+    // The Date header of every answer from now on (none when empty).
+    void SetDate(std::string date) {
+        std::lock_guard lock(mutex);
+        dateHeader = std::move(date);
+    }
     void AnswerAll() {
         std::lock_guard lock(mutex);
         answersAllowed = SIZE_MAX;
@@ -87,6 +92,7 @@ private:
         if (mode == Mode::Hold) wake.wait(lock, [this] { return released; });
         if (mode == Mode::Late) wake.wait(lock, [&] { return released || index < answersAllowed; });
         res.status = status;
+        if (!dateHeader.empty()) res.set_header("Date", dateHeader);
         res.set_content("{}", "application/json");
     }
 
@@ -99,6 +105,7 @@ private:
     std::condition_variable wake;
     bool released = false;
     std::size_t answersAllowed = 0;
+    std::string dateHeader;
     std::vector<Received> received;
 };
 

@@ -7,6 +7,9 @@
 #include "menus/MenuBaseCtrl.h"
 #include "menus/MenuBattleCtrl.h"
 #include "menus/MenuCtrl.h"
+#include "daily/DailyShare.h"
+#include "menus/MenuGameOverCtrl.h"
+#include "menus/MenuPauseCtrl.h"
 #include "menus/MenuStatisticsCtrl.h"
 #include "menus/MenuTutorialCtrl.h"
 #include "text/Translation.h"
@@ -38,8 +41,15 @@ inline void ForEach(SceneHarness& h, const std::function<void(Text&)>& visit) {
                                    MenuBattleCtrl::GuideOutOfMove})
         visitAs(menus->menuBattle->guideForItemTxt, Tr(guide));
     visitAs(menus->menuTutorial->nextTxt, Tr(MenuTutorialCtrl::LastCaption));
-    Text* playTime = menus->menuStatistics->valueTxts.back();
+    Text* playTime = menus->menuStatistics->valueTxts[MenuStatisticsCtrl::PlayTimeRow];
     for (int seconds : {1, 59, 60 * 22, 3600 * 23 + 60 * 58}) visitAs(playTime, MenuStatisticsCtrl::PlayTimeText(seconds));
+    // The daily puzzle's captions, and its result line at its longest likely.
+    visitAs(menus->menuBattle->dailyTxt, DailyShare::Caption(1234, true));
+    visitAs(menus->menuPause->dailyBtnTxt, Tr(MenuPauseCtrl::EverydayCaption));
+    visitAs(menus->menuGameOver->dailyBtnTxt, Tr(MenuGameOverCtrl::EverydayCaption));
+    DailyResult longest{1234, 1'234'567, 65536, 888, 12, true, true};
+    visitAs(menus->menuGameOver->dailyLineTxt, DailyShare::ForDisplay(DailyShare::Line(longest)));
+    visitAs(menus->menuGameOver->dailyLineTxt, DailyShare::ForDisplay(DailyShare::Line({123, 4812, 2048, 57, 1, false, false})));
 }
 
 // Numbers as the menus write them ("120", "+25", "1.23M", "65K") are no words to translate.

@@ -1,6 +1,7 @@
 #include "app/web/WebApp.h"
 #include "board/BattleCtrl.h"
 #include "board/GameSeed.h"
+#include "daily/Daily.h"
 #include "driver/BoardProbe.h"
 #include "assets/art/ProceduralArt.h"
 #include "engine/Engine.h"
@@ -122,7 +123,7 @@ WebApp::WebApp() {
     WebPage::InstallUrlOpener();
     WebPage::InstallSharer();
     ReplayLink::SetPage(WebPage::Address());
-    WatchLinkedReplay();
+    if (!WatchLinkedReplay()) EnterLinkedDaily();
 
     engine = std::make_unique<Engine>();
     const WebPage::CanvasSize size = WebPage::FitCanvas();
@@ -143,20 +144,40 @@ WebApp::WebApp() {
 
 // A page opened on "…#r=CODE" watches that replay first; a code that does not play is said in
 // the log, and the game starts as usual.
-void WebApp::WatchLinkedReplay() {
+bool WebApp::WatchLinkedReplay() {
     const auto code = WebPage::ReplayCode();
-    if (!code) return;
+    if (!code) return false;
     std::string error;
     auto replay = ReplayCodec::Decode(*code, error);
     if (replay) {
         const ReplayVerdict verdict = ReplayCheck::Play(*replay);
         if (verdict.valid) {
             BattleCtrl::WatchNext(std::move(*replay));
-            return;
+            return true;
         }
         error = verdict.error;
     }
     Log::Error("The replay in the page's link cannot be watched: " + error);
+    return false;
+}
+
+// "?daily" opens the daily puzzle as --daily does: today's (or the kept one while it still
+// counts), or "?daily=N" that number once it is out.
+void WebApp::EnterLinkedDaily() {
+    const auto text = WebPage::QueryParam("daily");
+    if (!text) return;
+    const int today = Daily::Today();
+    int number = Daily::NumberToOpen();
+    if (!text->empty()) {
+        const auto parsed = ParseSeed(*text);
+        if (!parsed || *parsed < 1 || *parsed > static_cast<uint64_t>(today)) {
+            Log::Error("?daily=" + *text + " is not a daily puzzle that is out; today's, Daily #" + std::to_string(today) + ", is played");
+            number = today;
+        } else {
+            number = static_cast<int>(*parsed);
+        }
+    }
+    if (DailyRules::CanStart(number, today)) Daily::Enter(number);
 }
 
 WebApp::~WebApp() {

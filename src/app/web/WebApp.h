@@ -56,7 +56,9 @@ public:
 
 private:
     void LoadSettings();
-    void WatchLinkedReplay();
+    // True when the page's link names a replay that is watched.
+    bool WatchLinkedReplay();
+    void EnterLinkedDaily();
     bool Draw();
     void Pace();
     void Wake();

@@ -5,6 +5,7 @@
 #include "os/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -28,6 +29,25 @@ void InitLibraryOnce() {
 
 // The response body is never read: it only has to be drained.
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+
+// Of the response's headers only the server's clock is kept.
+size_t KeepDate(char* data, size_t size, size_t count, void* owner) {
+    const std::string_view line(data, size * count);
+    constexpr std::string_view name = "date:";
+    if (line.size() > name.size()) {
+        bool match = true;
+        for (std::size_t i = 0; i < name.size() && match; ++i)
+            match = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i]))) == name[i];
+        if (match) {
+            std::string_view value = line.substr(name.size());
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+            while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+            // Only the last response's header counts (a redirect's or a 100's came first).
+            *static_cast<std::string*>(owner) = std::string(value.substr(0, 64));
+        }
+    }
+    return size * count;
+}
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -109,6 +129,8 @@ HttpClient::Id CurlHttp::Start(HttpRequest request) {
     set(CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
     set(CURLOPT_USERAGENT, "tessavoy");
     set(CURLOPT_WRITEFUNCTION, &DiscardBody);
+    set(CURLOPT_HEADERFUNCTION, &KeepDate);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t.result.date));
     if (rc != CURLE_OK) return fail(std::string("cannot set up the request: ") + curl->easy_strerror(rc));
 
     if (curl->multi_add_handle(Multi(multi), e) != CURLM_OK) return fail("cannot start the request");

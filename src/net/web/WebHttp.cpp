@@ -8,11 +8,13 @@ EM_JS(void, tv_http_start, (double id, int post, const char* url, const char* bo
     Module.tvHttp.start(id, post ? 'POST' : 'GET', UTF8ToString(url), post ? UTF8ToString(body, bodyLength) : null,
                         JSON.parse(UTF8ToString(headers)), timeoutMs);
 });
-// -1 while running; else the status (0 when no response came) with the error text in *error.
-EM_JS(int, tv_http_poll, (double id, char** error), {
+// -1 while running; else the status (0 when no response came) with the error text in *error
+// and the response's Date header in *date.
+EM_JS(int, tv_http_poll, (double id, char** error, char** date), {
     const r = Module.tvHttp.poll(id);
     if (r === null) return -1;
     HEAPU32[error >> 2] = r.error ? stringToNewUTF8(r.error) : 0;
+    HEAPU32[date >> 2] = r.date ? stringToNewUTF8(r.date) : 0;
     return r.status;
 });
 EM_JS(void, tv_http_cancel, (double id), { Module.tvHttp.cancel(id); });
@@ -37,9 +39,14 @@ HttpClient::Id WebHttp::Start(HttpRequest request) {
 std::optional<HttpResult> WebHttp::Poll(Id id) {
     if (!inFlight.count(id)) return std::nullopt;
     char* error = nullptr;
-    const int status = tv_http_poll(static_cast<double>(id), &error);
-    if (status < 0) return std::nullopt;
+    char* date = nullptr;
     HttpResult result;
+    const int status = tv_http_poll(static_cast<double>(id), &error, &date);
+    if (status < 0) return std::nullopt;
+    if (date) {
+        result.date = date;
+        std::free(date);
+    }
     result.status = status;
     if (error) {
         result.error = error;

@@ -34,8 +34,8 @@ EM_JS(char*, tv_page_replay_code, (), {
     return m ? stringToNewUTF8(m[1]) : 0;
 });
 EM_JS(char*, tv_page_address, (), { return stringToNewUTF8(location.href.split('#')[0]); });
-EM_JS(void, tv_page_share, (const char* url, int id), {
-    Module.tvPage.share(UTF8ToString(url)).then(function (result) { Module._tv_share_done(id, result); });
+EM_JS(void, tv_page_share, (const char* text, const char* url, int id), {
+    Module.tvPage.share(UTF8ToString(text), UTF8ToString(url)).then(function (result) { Module._tv_share_done(id, result); });
 });
 // clang-format on
 
@@ -103,10 +103,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tv_share_done(int id, int result) {
 }
 
 void WebPage::InstallSharer() {
-    ShareLink::SetHandler([](const std::string& url, ShareLink::Done done) {
+    ShareLink::SetHandler([](const std::string& text, const std::string& url, ShareLink::Done done) {
         static int next = 0;
         const int id = ++next;
         Waiting()[id] = std::move(done);
-        tv_page_share(url.c_str(), id);
+        tv_page_share(text.c_str(), url.c_str(), id);
     });
 }

@@ -10,11 +10,11 @@ Module.tvHttp = (function () {
   function start(id, method, url, body, headers, timeoutMs) {
     let controller = null;
     let timer = 0;
-    const done = function (status, error) {
+    const done = function (status, error, date) {
       if (timer) clearTimeout(timer);
       if (!running.has(id)) return;   // cancelled meanwhile
       running.delete(id);
-      finished.set(id, { status: status, error: error });
+      finished.set(id, { status: status, error: error, date: date || '' });
     };
     try {
       controller = typeof AbortController === 'function' ? new AbortController() : null;
@@ -29,7 +29,8 @@ Module.tvHttp = (function () {
       if (controller) init.signal = controller.signal;
       if (controller && timeoutMs > 0) timer = setTimeout(function () { controller.abort(); }, timeoutMs);
       fetch(url, init).then(function (response) {
-        done(response.status, '');
+        // The server's clock, where its CORS headers let the page read it.
+        done(response.status, '', response.headers.get('Date'));
         if (response.body && response.body.cancel) response.body.cancel().catch(function () {});
       }, function (e) {
         const timedOut = controller && controller.signal.aborted;

@@ -188,17 +188,18 @@ Module.tvPage = (function () {
 
   // A link to someone else: 1 when the phone's share sheet took it, 0 when it went to the
   // clipboard, 2 when neither could (a dismissed sheet is no failure, but nothing was shared).
-  page.share = async function (url) {
+  // A result line, when there is one, goes with the link.
+  page.share = async function (text, url) {
     if (navigator.share) {
       try {
-        await navigator.share({ url: url });
+        await navigator.share(text ? { text: text, url: url } : { url: url });
         return 1;
       } catch (err) {
         if (err && err.name === 'AbortError') return 3;
       }
     }
     try {
-      await navigator.clipboard.writeText(url);
+      await navigator.clipboard.writeText(text ? text + '\n' + url : url);
       return 0;
     } catch (err) {
       return 2;
