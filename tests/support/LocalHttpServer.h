@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class LocalHttpServer {
@@ -73,6 +74,11 @@ public:
         ++answersAllowed;
         wake.notify_all();
     }
+    // Every answer from now on carries this header too.
+    void AnswerWithHeader(std::string name, std::string value) {
+        std::lock_guard lock(mutex);
+        answerHeaders.emplace_back(std::move(name), std::move(value));
+    }
     void AnswerAll() {
         std::lock_guard lock(mutex);
         answersAllowed = SIZE_MAX;
@@ -87,6 +93,7 @@ private:
         if (mode == Mode::Hold) wake.wait(lock, [this] { return released; });
         if (mode == Mode::Late) wake.wait(lock, [&] { return released || index < answersAllowed; });
         res.status = status;
+        for (const auto& [name, value] : answerHeaders) res.set_header(name, value);
         res.set_content("{}", "application/json");
     }
 
@@ -100,6 +107,7 @@ private:
     bool released = false;
     std::size_t answersAllowed = 0;
     std::vector<Received> received;
+    std::vector<std::pair<std::string, std::string>> answerHeaders;
 };
 
 // A port on 127.0.0.1 that is bound but not listening: connecting to it is refused at once,

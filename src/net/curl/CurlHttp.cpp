@@ -5,6 +5,7 @@
 #include "os/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -28,6 +29,28 @@ void InitLibraryOnce() {
 
 // The response body is never read: it only has to be drained.
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+
+// Of the headers only Retry-After is kept, from the last response (a 100 Continue comes first).
+size_t KeepRetryAfter(char* data, size_t size, size_t count, void* into) {
+    auto& retryAfter = *static_cast<std::string*>(into);
+    const std::string_view line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) retryAfter.clear();
+    constexpr std::string_view Name = "retry-after:";
+    if (line.size() > Name.size()) {
+        bool same = true;
+        for (std::size_t i = 0; i < Name.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(line[i])) == Name[i];
+        if (same) {
+            std::string_view value = line.substr(Name.size());
+            const auto first = value.find_first_not_of(" \t");
+            const auto last = value.find_last_not_of(" \t\r\n");
+            value = first == std::string_view::npos ? std::string_view() : value.substr(first, last - first + 1);
+            // No date or number is longer: anything else is not a Retry-After to go by.
+            retryAfter = value.size() <= 64 ? std::string(value) : std::string();
+        }
+    }
+    return size * count;
+}
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -109,6 +132,8 @@ HttpClient::Id CurlHttp::Start(HttpRequest request) {
     set(CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
     set(CURLOPT_USERAGENT, "tessavoy");
     set(CURLOPT_WRITEFUNCTION, &DiscardBody);
+    set(CURLOPT_HEADERFUNCTION, &KeepRetryAfter);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t.result.retryAfter));
     if (rc != CURLE_OK) return fail(std::string("cannot set up the request: ") + curl->easy_strerror(rc));
 
     if (curl->multi_add_handle(Multi(multi), e) != CURLM_OK) return fail("cannot start the request");
