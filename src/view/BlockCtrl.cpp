@@ -192,7 +192,7 @@ void BlockCtrl::LaunchCoinUI(Vector3 markerWorldPos) {
     MatchAnchors(*rect, *iconRect);
 
     const Vector2 target = iconRect->anchoredPosition();
-    float duration = Vector2::Distance(rect->anchoredPosition(), target) / CollectCoinAnimSpeed;
+    float duration = Vector2::Distance(rect->anchoredPosition(), target) / collectCoinSpeed;
     if (Motion::IsReduced()) duration = std::min(duration, ReducedCoinFlightSeconds);   // short and straight
     if (BattleCtrl::Instance) BattleCtrl::Instance->NoteCoinInFlight();
     tw::AnchorPos(*rect, target, duration)->OnComplete([flying] {

@@ -20,6 +20,9 @@ public:
 
     static constexpr float AppearAnimZoomOutDuration = 0.2f;
     static constexpr float CollectCoinAnimSpeed = 1800.0f;   // HUD units per second
+    // The speed coins fly at; tests slow it to keep coins in the air past a move's settle,
+    // which the portrait column's short way to the counter never does at full speed.
+    static inline float collectCoinSpeed = CollectCoinAnimSpeed;
     static constexpr float ReducedCoinFlightSeconds = 0.15f;  // the longest flight with reduced motion
     static constexpr float CoinUIScale = 1.0f;
     static constexpr int ThresholdNumberToShowCircle = 1024;

@@ -43,6 +43,8 @@ public:
     void FontsArrived();
 
     Engine& GetEngine() { return *engine; }
+    // The main loop paused with nothing due at all: only input or the page wakes it.
+    bool IsRestingForGood() const;
     const WebLog& GetLog() const { return log; }
     FrameStats& Stats() { return stats; }
 

@@ -145,18 +145,15 @@ export async function settledBoard(page, url) {
   await waitForRest(page);
 }
 
-// Waits until the board waits for a touch and the game has stepped `quiet` frames in a row
-// without drawing anything: the tutorial's fade and the blocks' fall are over, however long
-// a loaded machine takes for them.
-export async function waitForRest(page, quiet = 30, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  let last = null;
-  while (Date.now() < deadline) {
-    await page.evaluate(() => window.tessavoy.frames(true));
-    await page.waitForFunction((n) => window.tessavoy.frames(false).frames >= n, quiet,
-      { timeout: Math.max(1, deadline - Date.now()) });
-    last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
-    if (last.stats.drawn === 0 && last.state === 'WaittingInput') return;
+// Waits until the board waits for a touch and the page has stopped taking frames with nothing
+// due (no tween, task or countdown left): the tutorial's fade and the blocks' fall are over,
+// however long a loaded machine takes for them.
+export async function waitForRest(page, timeout = 20000) {
+  try {
+    await page.waitForFunction(() => window.tessavoy.board().state === 'WaittingInput' &&
+      window.tessavoy.frames(false).resting, null, { timeout });
+  } catch (e) {
+    const last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
+    throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);
   }
-  throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);
 }
