@@ -1,7 +1,8 @@
 // Score reports the network or the server did not take: which answers keep a report for a
 // later try and which drop it, the growing, jittered wait between tries (a timed wait the
-// window loop can sleep through), the server's Retry-After, offline play delivered in order
-// once the network is back, and the exit flush. On a scripted HTTP client and a fixed clock.
+// window loop can sleep through, also over the whole game scene at rest), the server's
+// Retry-After, offline play delivered in order once the network is back, and the exit flush.
+// On a scripted HTTP client and a fixed clock.
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "os/Clock.h"
@@ -15,6 +16,7 @@
 #include "services/GameCtrl.h"
 #include "services/KeepOnSceneLoad.h"
 #include "support/doubles/FakeHttp.h"
+#include "support/SceneHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +248,44 @@ TEST_F(ReportRetryTest, AReportHeldForTheExitOutlivesItsTaskAndIsTakenOffTheQueu
     FirebaseUtil::FlushBeforeExit(0);
     EXPECT_EQ(QueuedNumbers(), (std::vector<int>{2}));
     EXPECT_EQ(http->sent.size(), 1u);
+}
+
+// The whole game at rest, a report waiting to be tried again: the engine has nothing to do
+// until the try, so a window sleeps until then and is woken for it.
+TEST(ReportRetrySceneTest, ABoardAtRestWithAReportToTryAgainSleepsUntilTheTry) {
+    SceneHarness::Options options;
+    options.playCountBefore = 3;   // no tutorial
+    SceneHarness h(std::move(options));
+    FirebaseUtil::ResetForNewRun();
+    Settings settings;
+    settings.telemetryEndpoint = "https://reports.example/db";
+    Settings::Install(settings);
+    auto client = std::make_unique<FakeHttp>();
+    FakeHttp& http = *client;
+    HttpClient::Install(std::move(client));
+    Entity* services = Entity::Create("Services");
+    services->AddComponent<KeepOnSceneLoad>();
+    services->AddComponent<GameCtrl>();
+    h.StepSeconds(3);   // the board settles, the first video loads
+    ASSERT_GE(h.GetEngine().RealSecondsToNextDue(), Engine::NeverDue) << "the scene is at rest";
+
+    http.AnswerAll(Status(503));
+    FirebaseUtil::Log_Score(5, false);
+    h.Step();
+    const double dueIn = h.GetEngine().RealSecondsToNextDue();
+    EXPECT_GE(dueIn, FirebaseUtil::RetryBaseSeconds / 2 - Dt);
+    EXPECT_LE(dueIn, FirebaseUtil::RetryBaseSeconds);
+    int frames = 0;
+    while (http.sent.size() < 2 && frames < 600) {
+        h.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * Dt, dueIn, 1.5 * Dt);
+    EXPECT_GT(h.GetEngine().RealSecondsToNextDue(), FirebaseUtil::RetryBaseSeconds - Dt) << "the next wait, longer";
+
+    Entity::Destroy(services);
+    h.Step();
+    HttpClient::Install(nullptr);
+    Settings::Install({});
+    FirebaseUtil::ResetForNewRun();
 }
