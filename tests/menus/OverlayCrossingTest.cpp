@@ -69,7 +69,7 @@ TEST_F(OverlayCrossingTest, TheBackKeyDuringTheGameOverVideoDoesNothingAndTheVid
     const uint64_t loads = Loads();
 
     h.Back();
-    h.StepSeconds(0.5f);
+    h.StepSeconds(0.85f);
     h.Back();
     EXPECT_EQ(Loads(), loads) << "no new game under the video";
     EXPECT_TRUE(VideoShowing()) << "the video closes by its own control only";
@@ -120,10 +120,27 @@ TEST_F(OverlayCrossingTest, TheBackKeyBetweenTheReviveTapAndTheVideoDoesNothing)
     EXPECT_TRUE(h.IsActive("MenuContinue"));
     h.StepSeconds(5);
     CloseVideo();
-    h.StepSeconds(0.5f);
+    h.StepSeconds(0.85f);
     EXPECT_TRUE(h.Board().DidUseContinue()) << "the video pays the offer that asked";
     EXPECT_FALSE(h.Board().IsGameEnded());
     EXPECT_FALSE(h.IsActive("MenuContinue"));
+}
+
+// A countdown that runs out during the tap's swell ends the game and takes the tap back: no
+// video plays for an offer that has gone, and the loaded one stays for the game-over menu.
+TEST_F(OverlayCrossingTest, ACountdownEndingBetweenTheReviveTapAndTheVideoPlaysNone) {
+    OpenOfferToCountdown();
+    ASSERT_TRUE(h.StepUntil([&] { return Offer().GetCounter() == 0; }, MenuContinueCtrl::TimeCount + 1));
+    h.StepSeconds(0.85f);
+    ASSERT_FALSE(h.Board().IsGameEnded());
+    const Vector2 at = h.UiCentre("WatchVideoButton");
+    h.PressAt(at);
+    h.ReleaseAt(at);
+    h.StepSeconds(1);
+    EXPECT_TRUE(h.Board().IsGameEnded());
+    EXPECT_FALSE(VideoShowing());
+    EXPECT_FALSE(h.Board().DidUseContinue());
+    EXPECT_TRUE(AdCtrl::Instance->IsRewardedVideoAvaiable());
 }
 
 // The shop closing by the back key fades out for half a second, longer than its video control
