@@ -25,7 +25,7 @@ public:
     static constexpr const char* DefaultDatePath = "xxx";
     static constexpr const char* RootSegment = "Vorn";
     static constexpr const char* RestType_Patch = "PATCH";
-    static constexpr float GiveUpSeconds = 100;   // of game time; the outcome is then ignored
+    static constexpr float GiveUpSeconds = 100;   // of game time without an answer; then tried again later
     static constexpr int MaxQueuedReports = 64;   // beyond it the oldest is dropped
     static constexpr int64_t Utc7OffsetTicks = 7LL * 3600 * 10'000'000;
     // The wait before the n-th try again of one report: drawn from the upper half of
