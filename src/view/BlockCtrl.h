@@ -34,6 +34,7 @@ public:
     SpriteRenderer* spriteRendererCircle = nullptr;
     SpriteRenderer* spriteRendererChainMark = nullptr;   // on a child entity of its own, hidden
     NumberCtrl* numberCtrl = nullptr;                 // found on the same entity on Awake
+    float ringInside = 0;   // the ring's inside around the block's centre: a number it rings stays in it
 
     int curNumber() const { return curNumber_; }
     bool HasCoin() const { return hasCoin; }
