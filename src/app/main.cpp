@@ -280,7 +280,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGHUP, OnSignal);   // the terminal closed: save and leave as for SIGTERM
 
-    Engine engine;
+    // Ended before the exit waits for the network (below), so it lives in a slot.
+    std::optional<Engine> engineSlot;
+    Engine& engine = engineSlot.emplace();
     Screen::SetSize(o.width, o.height);
 
     // The window, or for a headless screenshot the software renderer; plain headless runs
@@ -347,11 +349,16 @@ int main(int argc, char** argv) {
         }
     }
     // Leaving is going to the background: the unfinished game is saved first. No game frame
-    // runs after this save; the window closes and only the network is waited for.
+    // runs after this save; the window closes, the game's scene goes and only the network is
+    // waited for. The scene goes first because a move cut short holds its batch open until
+    // then (and abandons it): the flush's own write, a delivered report taken off the queue,
+    // must not go down with it.
     const auto exitStart = std::chrono::steady_clock::now();
     engine.SendApplicationPause(true);
     AudioDevice::Install(nullptr);
     if (backend) backend->Shutdown();
+    FirebaseUtil::HoldInFlightForExit();
+    engineSlot.reset();
     const float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - exitStart).count();
     FirebaseUtil::FlushBeforeExit(std::max(ExitFlushSeconds - spent, 0.0f));
     return status;

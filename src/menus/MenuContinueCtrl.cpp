@@ -10,6 +10,7 @@
 #include "services/EventName.h"
 #include "theme/Theme.h"
 #include "util/ActionUtil.h"
+#include "util/ZoomButtonCtrl.h"
 
 #include <algorithm>
 
@@ -113,6 +114,10 @@ void MenuContinueCtrl::OnTouchBtn_WatchAds() {
 void MenuContinueCtrl::OnTouchBtn_Close() { EndGame(); }
 
 void MenuContinueCtrl::OnBack() {
+    // From the tap on the revive control (it acts once its zoom has played) until its video
+    // closes, back declines nothing: the video the player asked for plays and pays this offer.
+    const auto* zoom = reviveBtn ? reviveBtn->GetComponent<ZoomButtonCtrl>() : nullptr;
+    if ((zoom && zoom->isAnimating) || (AdCtrl::Instance && AdCtrl::Instance->IsShowingRewardVideo())) return;
     if (closeBtn && closeBtn->activeInHierarchy()) OnTouchBtn_Close();
 }
 

@@ -26,7 +26,8 @@ public:
     // Show and Hide are the base ones; the board calls Show.
     void OnTouchBtn_WatchAds();
     void OnTouchBtn_Close();
-    // Back declines the offer once its decline control shows, and does nothing before.
+    // Back declines the offer once its decline control shows, and does nothing before, nor
+    // from a tap on the revive control until its video closes.
     void OnBack() override;
     void OnTouchBtn_YesContinue();
     void ContinueGame();

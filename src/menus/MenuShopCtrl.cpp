@@ -12,6 +12,7 @@
 #include "services/AdCtrl.h"
 #include "services/EventCtrl.h"
 #include "services/EventName.h"
+#include "util/ZoomButtonCtrl.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,7 +73,17 @@ void MenuShopCtrl::Hide() {
     tw::Fade(*group, 0, FadeDuration)->OnComplete([this] { entity().SetActive(false); });
 }
 
+// The video control acts once its zoom has played: the video the player tapped for must
+// then still find the shop there to pay.
+void MenuShopCtrl::OnBack() {
+    const auto* zoom = rewardVideoBtnCg ? rewardVideoBtnCg->entity().GetComponent<ZoomButtonCtrl>() : nullptr;
+    if ((zoom && zoom->isAnimating) || (AdCtrl::Instance && AdCtrl::Instance->IsShowingRewardVideo())) return;
+    Hide();
+}
+
 void MenuShopCtrl::OnClickBtnWatchAds() {
+    // Closed (by its own control) while the tap was playing: a video now would pay no one.
+    if (!IsShowing()) return;
     if (!AdCtrl::Instance || !AdCtrl::Instance->IsRewardedVideoAvaiable()) return;
     if (waitPanel) waitPanel->SetActive(true);
     ShowRewardVideoForMe(true);

@@ -16,6 +16,8 @@ public:
 
     void Show() override;
     void Hide() override;
+    // Back closes the shop, except from a tap on its video control until that video closes.
+    void OnBack() override;
     void OnClickBtnWatchAds();
     void UpdateCoinInfo();
     void PlayCoinCollectSound();

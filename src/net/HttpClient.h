@@ -21,6 +21,7 @@ struct HttpResult {
     long status = 0;     // HTTP status code; 0 when no response arrived
     std::string error;   // empty when a response arrived, whatever its status
     std::string date;    // the response's Date header as sent, or empty
+    std::string retryAfter;   // the response's Retry-After header as sent; empty without one
     bool Ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 

@@ -11,12 +11,15 @@
 #include "os/Log.h"
 #include "store/PrefsStore.h"
 #include "os/Random.h"
+#include "os/RandomStream.h"
 #include "store/Settings.h"
 #include "text/SystemLanguage.h"
 #include "net/UrlPath.h"
 #include "services/GameCtrl.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -90,7 +93,8 @@ HttpRequest BuildRequest(std::string url, const Json& postData, const std::strin
 }
 
 // The request in flight and the record it carries; abandoned if the task goes first (its host
-// destroyed, or the give-up). The exit flush reaches the one in flight through `current`.
+// destroyed, or the give-up), unless the exit holds it for its flush. The exit flush reaches
+// the one in flight through `current`, or through `held` once its task has gone.
 class InFlight {
 public:
     InFlight(HttpRequest request, Json sent) : record(std::move(sent)), id(HttpClient::Current().Start(std::move(request))) {
@@ -98,31 +102,69 @@ public:
     }
     ~InFlight() {
         if (current == this) current = nullptr;
-        if (!done) HttpClient::Current().Cancel(id);
+        if (done || flushed) return;
+        if (holdForExit) held = Held{id, record};
+        else HttpClient::Current().Cancel(id);
     }
     InFlight(const InFlight&) = delete;
     InFlight& operator=(const InFlight&) = delete;
     bool Finished() {
-        if (done) return true;
-        const std::optional<HttpResult> result = HttpClient::Current().Poll(id);
-        if (!result) return false;
-        done = true;
+        if (done || flushed) return true;
+        result = HttpClient::Current().Poll(id);
+        done = result.has_value();
         // The server's clock keeps a clock turned forward from playing tomorrow's puzzle.
-        if (!result->date.empty()) {
+        if (done && !result->date.empty()) {
             if (const auto ticks = HttpDate::ParseTicks(result->date)) Daily::NoteNetworkTime(*ticks);
             else Log::Warning("FirebaseUtil: the server's Date header is not a date: " + result->date);
         }
-        return true;
+        return done;
+    }
+    // The exit flush takes the request over: this one no longer polls or cancels it.
+    HttpClient::Id TakeOver() {
+        flushed = takenAtExit = true;
+        return id;
     }
 
+    struct Held { HttpClient::Id id; Json record; };
     static InFlight* current;
+    static bool holdForExit;
+    static bool takenAtExit;
+    static std::optional<Held> held;
     const Json record;
+    std::optional<HttpResult> result;
 
 private:
     HttpClient::Id id;
     bool done = false;
+    bool flushed = false;
 };
 InFlight* InFlight::current = nullptr;
+bool InFlight::holdForExit = false;
+bool InFlight::takenAtExit = false;
+std::optional<InFlight::Held> InFlight::held;
+
+std::string ReportName(const Json& record) { return record.is_object() && !record.empty() ? record.begin().key() : "?"; }
+
+// What the log says of an answer that was not a delivery.
+std::string Describe(const std::optional<HttpResult>& answer) {
+    if (!answer) return "no answer within " + std::to_string(static_cast<int>(FirebaseUtil::GiveUpSeconds)) + " s";
+    if (!answer->error.empty()) return answer->error;
+    return "status " + std::to_string(answer->status);
+}
+
+// A draw from 0 to 1 for the wait before a report's next try: the same installation and try
+// give the same wait (tests stay exact), while different installations spread their tries.
+float Jitter(const Json& record, int failures) {
+    uint64_t h = 1469598103934665603ULL;   // FNV-1a over the player id, the report and the try
+    const auto mix = [&h](std::string_view text) {
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    };
+    mix(Prefs::GetString(FirebaseUtil::KeyPlayerId));
+    mix(ReportName(record));
+    mix(std::to_string(failures));
+    RandomStream stream(h);
+    return stream.Range(0.0f, 1.0f);
+}
 
 // A queued report is a record as Log_Score makes it: "_pN" then "_r", both texts.
 bool IsRecord(const Json& r) {
@@ -272,19 +314,36 @@ Task FirebaseUtil::SendQueueTask() {
         co_return;
     }
     allowRequest = false;
+    int failures = 0;   // of the report at the head, in a row
     for (std::vector<Json> queue = QueuedReports(); !queue.empty();) {
         Json record = std::move(queue.front());
-        co_await RequestTask(UserDataURL(), record, RestType_Patch);
-        RemoveSent(record);   // answered, failed or given up: never sent twice in one run
+        std::optional<HttpResult> answer;
+        co_await RequestTask(UserDataURL(), record, RestType_Patch, &answer);
+        if (InFlight::takenAtExit) co_return;   // the exit flush has its outcome
+        const Verdict verdict = answer ? Judge(*answer) : Verdict::TryAgain;
+        if (verdict == Verdict::TryAgain) {
+            ++failures;
+            const float wait = RetryDelaySeconds(failures, answer ? answer->retryAfter : std::string(), Jitter(record, failures));
+            Log::Warning("FirebaseUtil: score report " + ReportName(record) + " was not delivered (" + Describe(answer) +
+                         "); trying again in " + std::to_string(static_cast<int>(std::ceil(wait))) + " s");
+            // A timed wait the window loop sleeps through: it wakes the loop at its end.
+            co_await WaitRealSeconds{wait};
+        } else {
+            if (verdict == Verdict::Refused)
+                Log::Warning("FirebaseUtil: the server refused score report " + ReportName(record) + " (" +
+                             Describe(answer) + "); it is dropped");
+            failures = 0;
+            RemoveSent(record);   // never sent twice
+        }
         queue = QueuedReports();
         // The next one starts in the next frame: ending one transfer and starting another are
         // the HTTP client's two dearest calls, and one frame holds only one of them.
-        if (!queue.empty()) co_await NextFrame{};
+        if (!queue.empty() && verdict != Verdict::TryAgain) co_await NextFrame{};
     }
     allowRequest = true;
 }
 
-Task FirebaseUtil::RequestTask(std::string url, Json postData, std::string restType) {
+Task FirebaseUtil::RequestTask(std::string url, Json postData, std::string restType, std::optional<HttpResult>* answer) {
     InFlight request(BuildRequest(std::move(url), postData, restType), postData);
     float elapsed = 0;
     while (true) {
@@ -293,17 +352,71 @@ Task FirebaseUtil::RequestTask(std::string url, Json postData, std::string restT
         if (elapsed > GiveUpSeconds) break;
         co_await NextFrame{};
     }
+    *answer = request.result;
 }
 
+FirebaseUtil::Verdict FirebaseUtil::Judge(const HttpResult& answer) {
+    if (!answer.error.empty() || answer.status == 0) return Verdict::TryAgain;   // the network's fault
+    const long s = answer.status;
+    if (s >= 200 && s < 300) return Verdict::Delivered;
+    // Timeout, too many requests, the server's own trouble: the same report may go through later.
+    if (s == 408 || s == 429 || (s >= 500 && s < 600)) return Verdict::TryAgain;
+    // Anything else the server said will not change by asking again.
+    return Verdict::Refused;
+}
+
+float FirebaseUtil::RetryDelaySeconds(int failures, const std::string& retryAfter, float jitter) {
+    if (const std::optional<double> asked = ParseRetryAfter(retryAfter))
+        return static_cast<float>(std::clamp(*asked, double(RetryAfterMinSeconds), double(RetryAfterMaxSeconds)));
+    const int doublings = std::clamp(failures, 1, 30) - 1;
+    const float ceiling = std::min(RetryMaxSeconds, RetryBaseSeconds * static_cast<float>(1u << doublings));
+    return ceiling * (0.5f + 0.5f * std::clamp(jitter, 0.0f, 1.0f));
+}
+
+std::optional<double> FirebaseUtil::ParseRetryAfter(std::string_view value) {
+    if (value.empty()) return std::nullopt;
+    if (value.find_first_not_of("0123456789") == std::string_view::npos) {
+        // Long runs of digits saturate rather than overflow.
+        double seconds = 0;
+        for (const char c : value) seconds = std::min(seconds * 10 + (c - '0'), 1e9);
+        return seconds;
+    }
+    // Or the HTTP date to wait until.
+    const std::optional<int64_t> at = HttpDate::ParseTicks(value);
+    if (!at) return std::nullopt;
+    return static_cast<double>(*at - Clock::UtcNowTicks()) / Clock::TicksPerSecond;
+}
+
+void FirebaseUtil::HoldInFlightForExit() { InFlight::holdForExit = true; }
+
 void FirebaseUtil::FlushBeforeExit(float realSeconds) {
-    InFlight* const sending = InFlight::current;
+    // The one in flight: still on its task, or held when the game's scene has gone first.
+    std::optional<InFlight::Held> sending;
+    if (InFlight* const live = InFlight::current) {
+        sending = InFlight::Held{live->TakeOver(), live->record};
+    } else if (InFlight::held) {
+        sending = std::move(InFlight::held);
+    }
+    InFlight::held.reset();
     if (!sending) return;   // nothing of ours in flight
     HttpClient::Current().FinishInFlight(realSeconds);
-    if (sending->Finished()) {
-        RemoveSent(sending->record);
+    const std::optional<HttpResult> answer = HttpClient::Current().Poll(sending->id);
+    if (!answer) {
+        Log::Warning("FirebaseUtil: the score report in flight did not finish before exit; it is sent again at the next start");
         return;
     }
-    Log::Warning("FirebaseUtil: the score report in flight did not finish before exit; it is sent again at the next start");
+    switch (Judge(*answer)) {
+    case Verdict::Delivered: break;
+    case Verdict::Refused:
+        Log::Warning("FirebaseUtil: the server refused score report " + ReportName(sending->record) + " (" +
+                     Describe(answer) + "); it is dropped");
+        break;
+    case Verdict::TryAgain:
+        Log::Warning("FirebaseUtil: score report " + ReportName(sending->record) + " was not delivered (" +
+                     Describe(answer) + "); it is sent again at the next start");
+        return;
+    }
+    RemoveSent(sending->record);
 }
 
 std::string FirebaseUtil::EscapePathSegment(std::string_view segment) {
@@ -326,6 +439,8 @@ std::string FirebaseUtil::EscapePathSegment(std::string_view segment) {
 
 void FirebaseUtil::ResetForNewRun() {
     allowRequest = true;
+    InFlight::holdForExit = InFlight::takenAtExit = false;
+    InFlight::held.reset();
     noEndpointLogged = false;
     badEndpointLogged = false;
 }

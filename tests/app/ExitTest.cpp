@@ -1,7 +1,10 @@
 // Leaving the program while a score report's name lookup hangs forever (a getaddrinfo stand-in
 // loaded with LD_PRELOAD): Ctrl+C and SIGTERM still end it, the report stays queued and goes out
-// at the next start, and a second Ctrl+C ends it at once.
+// at the next start, and a second Ctrl+C ends it at once. Leaving in the middle of a move while
+// a report is in flight: the report the exit delivers is not sent again.
 #include "app/ProgramRun.h"
+#include "board/SavedGameRecord.h"
+#include "profile/Setting.h"
 #include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -173,7 +177,8 @@ TEST_F(ExitTest, InterruptOrTerminateEndsTheRunWhileTheNameLookupHangs) {
 
 TEST_F(ExitTest, GivingUpOnAHangingLookupNeverStallsAndWhatIsLeftArrivesAtTheNextStart) {
     // Six games of this seed last well over the 100 s of game time after which a report whose
-    // lookup hangs is given up: the run gives up at least once, mid-game, and then ends.
+    // lookup hangs is given up: the run gives up at least once, mid-game, tries again later,
+    // and then ends. Nothing went out, so every report is left, in order.
     constexpr int Games = 6;
     std::vector<std::string> args = Args(HangingEndpoint);
     args.insert(args.end(), {"--autoplay", "--games", std::to_string(Games)});
@@ -184,10 +189,8 @@ TEST_F(ExitTest, GivingUpOnAHangingLookupNeverStallsAndWhatIsLeftArrivesAtTheNex
         ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.Stderr();
     }
     const std::vector<Json> queued = Queued();
-    ASSERT_FALSE(queued.empty());
-    const int first = ProgramRun::ReportNumber(queued.front());
-    EXPECT_GE(first, 2) << "no report was given up";
-    ASSERT_EQ(queued.size(), static_cast<std::size_t>(Games - first + 1)) << "the rest wait, in order";
+    ASSERT_EQ(queued.size(), static_cast<std::size_t>(Games));
+    for (int i = 0; i < Games; ++i) EXPECT_EQ(ProgramRun::ReportNumber(queued[i]), i + 1);
 
     LocalHttpServer server;
     std::vector<std::string> next = Args(server.BaseUrl() + "/db");
@@ -215,4 +218,61 @@ TEST_F(ExitTest, ASecondInterruptEndsTheProcessAtOnce) {
     const std::optional<int> status = program.WaitForExit(ExitLimitSeconds);
     ASSERT_TRUE(status) << program.Stderr();
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << program.Stderr();
+}
+
+// A quit in the middle of a move, while a report left by the last run is in flight and answered
+// only during the exit: the move's batch, open until the game's scene goes, is abandoned (the
+// board before the move is kept), and the delivered report leaves the queue all the same, so the
+// next start does not send it again.
+TEST_F(ExitTest, QuittingMidMoveKeepsTheBoardBeforeItAndDoesNotSendTheDeliveredReportAgain) {
+    const Json report = {{"_p1", "40"}, {"_r", "05/03 14:07"}};
+    DataGrid board{};
+    for (auto& row : board) row.fill(BlockData(2, false));
+    const std::string savedBoard = SavedGameRecord::Write(SavedGameRecord::Build(0, Setting::ItemBasePrice, false, board));
+    {
+        auto store = SqlitePrefs::Open(dir / "prefs.sqlite");
+        ASSERT_TRUE(store);
+        store->SetString(Setting::KeySavedGameData, savedBoard);
+        store->SetInt(Setting::KeyPlayCount, 3);   // not the first play: no tutorial in the way
+        store->SetInt(FirebaseUtil::KeyPlayCounter, 1);
+        store->SetString(FirebaseUtil::KeyReportQueue, Json::array({report}).dump());
+    }
+    const fs::path script = dir / "quit-mid-move.txt";
+    std::ofstream(script) << "press 4 0\ndrag 4 1\nrelease\nquit\n";
+
+    LocalHttpServer server(LocalHttpServer::Mode::Late);
+    std::vector<std::string> args = Args(server.BaseUrl() + "/db");
+    args.insert(args.end(), {"--script", script.string()});
+    {
+        // The frame-stats line comes once no frame runs any more: the report is answered then.
+        ::setenv("TESSAVOY_FRAME_STATS", "1", 1);
+        Program program(args, false);
+        ::unsetenv("TESSAVOY_FRAME_STATS");
+        ASSERT_TRUE(program.WaitForLine("frame-stats:", 60)) << program.Stderr();
+        server.AnswerOne();
+        const std::optional<int> status = program.WaitForExit(ExitLimitSeconds);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.Stderr();
+        EXPECT_EQ(program.Stderr().find("did not finish before exit"), std::string::npos) << program.Stderr();
+    }
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].body, report.dump());
+    EXPECT_TRUE(Queued().empty()) << "the delivered report is off the queue";
+    {
+        auto store = SqlitePrefs::Open(dir / "prefs.sqlite");
+        ASSERT_TRUE(store);
+        const std::string saved = store->GetString(Setting::KeySavedGameData, "");
+        std::string problem;
+        const auto game = SavedGameRecord::Read(saved, problem);
+        ASSERT_TRUE(game) << problem << ": " << saved;
+        EXPECT_EQ(game->blocks, board) << "the move cut short kept nothing: " << saved;
+        EXPECT_EQ(game->score, 0);
+    }
+
+    server.AnswerAll();
+    std::vector<std::string> again = Args(server.BaseUrl() + "/db");
+    again.insert(again.end(), {"--frames", "120"});
+    Program next(again, false);
+    const std::optional<int> status = next.WaitForExit(60);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << next.Stderr();
+    EXPECT_EQ(server.RequestCount(), 1u) << "the delivered report went out once";
 }

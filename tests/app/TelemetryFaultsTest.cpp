@@ -1,7 +1,8 @@
 // The program's score reports against servers on 127.0.0.1 that misbehave: every game still
-// ends and the next starts, a failed report never stops the later ones, and every report is
-// sent in order or kept for the next start.
+// ends and the next starts, a report nobody took is tried again and keeps its place at the head
+// of the queue, and once a server answers properly every report arrives, in order, once.
 #include "app/ProgramRun.h"
+#include "support/LocalHttpServer.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -176,12 +177,12 @@ protected:
 };
 }
 
-TEST_P(TelemetryFaultsTest, EveryGameEndsAndLaterReportsStillGoOut) {
+TEST_P(TelemetryFaultsTest, EveryGameEndsAndEveryReportArrivesInOrderOnceAServerTakesThem) {
     constexpr int Games = 6;
     FaultyServer server(GetParam());
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const fs::path data = dir / "data", out = dir / "stdout.txt", err = dir / "stderr.txt";
     const std::string cmd = Quote(TESSAVOY_BINARY) + " --headless --autoplay --seed 1 --games " +
-                            std::to_string(Games) + " --data-dir " + Quote((dir / "data").string()) +
+                            std::to_string(Games) + " --data-dir " + Quote(data.string()) +
                             " --telemetry-endpoint " + Quote(server.Endpoint()) + " >" + Quote(out.string()) +
                             " 2>" + Quote(err.string());
     const int raw = std::system(cmd.c_str());
@@ -190,27 +191,45 @@ TEST_P(TelemetryFaultsTest, EveryGameEndsAndLaterReportsStillGoOut) {
     EXPECT_EQ(Count(stdoutText, "{\"game\":"), size_t{Games}) << stdoutText;
     EXPECT_EQ(Count(stderrText, "Game over: score"), size_t{Games});
 
-    // Every report reached the server, in order and once, or still waits in the store for the
-    // next start. A report that failed is not retried; one in flight at exit is kept.
     std::vector<int> received;
     for (const std::string& request : server.Requests()) received.push_back(ReportNumber(request));
+    std::vector<Json> left = ProgramRun::QueuedReports(data);
     std::vector<int> queued;
-    for (const auto& record : ProgramRun::QueuedReports(dir / "data")) queued.push_back(ProgramRun::ReportNumber(record));
-    if (GetParam() == Fault::Refuse) {
-        EXPECT_TRUE(received.empty());
-        EXPECT_TRUE(queued.empty()) << "a refused report fails at once and the next goes out";
-        return;
+    for (const auto& record : left) queued.push_back(ProgramRun::ReportNumber(record));
+    // Late says 200 in the end; Partial says 200 and closes before its headers end, which
+    // libcurl counts as the answer it is: both took the report.
+    if (GetParam() == Fault::Late || GetParam() == Fault::Partial) {
+        // Each report is taken: the server got 1, 2, 3, … once each, the queue the rest.
+        for (std::size_t i = 0; i < received.size(); ++i) EXPECT_EQ(received[i], static_cast<int>(i) + 1) << stderrText;
+        const int last = static_cast<int>(received.size());
+        for (std::size_t i = 0; i < queued.size(); ++i) {
+            const int expected = (queued.front() == last ? last : last + 1) + static_cast<int>(i);
+            EXPECT_EQ(queued[i], expected) << "queued after the last one sent, in order";
+        }
+        EXPECT_EQ(queued.empty() ? last : queued.back(), Games) << "every report is sent or queued";
+        EXPECT_GE(received.size(), 2u);
+    } else {
+        // Nothing was taken: the first report was tried again and again (a server that never
+        // answers holds each try 100 s of game time; these games outlast that), nothing
+        // overtook it, and every report waits for the next start, in order.
+        EXPECT_GE(Count(stderrText, "score report _p1 was not delivered"), size_t{2}) << stderrText;
+        for (const int n : received) EXPECT_EQ(n, 1) << "only the report at the head is sent";
+        std::vector<int> all(Games);
+        for (int i = 0; i < Games; ++i) all[i] = i + 1;
+        EXPECT_EQ(queued, all);
     }
-    for (std::size_t i = 0; i < received.size(); ++i) EXPECT_EQ(received[i], static_cast<int>(i) + 1) << stderrText;
-    const int last = static_cast<int>(received.size());
-    for (std::size_t i = 0; i < queued.size(); ++i) {
-        const int expected = (queued.front() == last ? last : last + 1) + static_cast<int>(i);
-        EXPECT_EQ(queued[i], expected) << "queued after the last one sent, in order";
-    }
-    EXPECT_EQ(queued.empty() ? last : queued.back(), Games) << "every report is sent or queued";
-    // A server that never answers holds its report for 100 s of game time; the games of this
-    // seed outlast that twice, so a report goes out after an abandoned one.
-    EXPECT_GE(received.size(), 2u) << "no report was sent after the first failed";
+
+    // The next start, with a server that answers: what was left arrives, in order, once.
+    LocalHttpServer well;
+    const std::string next = Quote(TESSAVOY_BINARY) + " --headless --seed 1 --frames 600 --data-dir " +
+                             Quote(data.string()) + " --telemetry-endpoint " + Quote(well.BaseUrl() + "/db") +
+                             " >/dev/null 2>" + Quote(err.string());
+    const int again = std::system(next.c_str());
+    ASSERT_TRUE(WIFEXITED(again) && WEXITSTATUS(again) == 0) << Slurp(err);
+    const auto got = well.Requests();
+    ASSERT_EQ(got.size(), left.size()) << Slurp(err);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].body, left[i].dump()) << "report " << i;
+    EXPECT_TRUE(ProgramRun::QueuedReports(data).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TelemetryFaultsTest,

@@ -44,6 +44,12 @@ protected:
         h.PressAt(at);
         h.ReleaseAt(at);
     }
+    void OpenShopWithAVideoReady() {
+        Setting::SetCoin(10);
+        ASSERT_TRUE(h.StepUntil([] { return AdCtrl::Instance->IsRewardedVideoAvaiable(); }, 3));
+        ASSERT_TRUE(h.Click("ShopButton"));
+        h.StepSeconds(0.6f);
+    }
     static bool VideoShowing() { return AdCtrl::Instance->IsShowingRewardVideo(); }
     static MenuContinueCtrl& Offer() { return *MenuCtrl::Instance->menuContinue; }
     static MenuGameOverCtrl& GameOverMenu() { return *MenuCtrl::Instance->menuGameOver; }
@@ -63,7 +69,7 @@ TEST_F(OverlayCrossingTest, TheBackKeyDuringTheGameOverVideoDoesNothingAndTheVid
     const uint64_t loads = Loads();
 
     h.Back();
-    h.StepSeconds(0.5f);
+    h.StepSeconds(0.85f);
     h.Back();
     EXPECT_EQ(Loads(), loads) << "no new game under the video";
     EXPECT_TRUE(VideoShowing()) << "the video closes by its own control only";
@@ -98,6 +104,75 @@ TEST_F(OverlayCrossingTest, TheBackKeyBetweenTheVideoTapAndTheVideoDoesNothing) 
     CloseVideo();
     h.StepSeconds(1.2f);
     EXPECT_EQ(Setting::GetCoin(), 65) << "the video pays the menu that asked";
+}
+
+// The same on the continue offer, once its decline control shows: the press used to end the
+// game, so the revive the player had tapped for never came.
+TEST_F(OverlayCrossingTest, TheBackKeyBetweenTheReviveTapAndTheVideoDoesNothing) {
+    OpenOfferToCountdown();
+    ASSERT_TRUE(h.StepUntil([&] { return Offer().closeBtn->activeInHierarchy(); }, 2));
+    const Vector2 at = h.UiCentre("WatchVideoButton");
+    h.PressAt(at);
+    h.ReleaseAt(at);
+    h.Back();
+    ASSERT_TRUE(h.StepUntil([] { return VideoShowing(); }, 1)) << "the tapped video plays";
+    EXPECT_FALSE(h.Board().IsGameEnded());
+    EXPECT_TRUE(h.IsActive("MenuContinue"));
+    h.StepSeconds(5);
+    CloseVideo();
+    h.StepSeconds(0.85f);
+    EXPECT_TRUE(h.Board().DidUseContinue()) << "the video pays the offer that asked";
+    EXPECT_FALSE(h.Board().IsGameEnded());
+    EXPECT_FALSE(h.IsActive("MenuContinue"));
+}
+
+// A countdown that runs out during the tap's swell ends the game and takes the tap back: no
+// video plays for an offer that has gone, and the loaded one stays for the game-over menu.
+TEST_F(OverlayCrossingTest, ACountdownEndingBetweenTheReviveTapAndTheVideoPlaysNone) {
+    OpenOfferToCountdown();
+    ASSERT_TRUE(h.StepUntil([&] { return Offer().GetCounter() == 0; }, MenuContinueCtrl::TimeCount + 1));
+    h.StepSeconds(0.85f);
+    ASSERT_FALSE(h.Board().IsGameEnded());
+    const Vector2 at = h.UiCentre("WatchVideoButton");
+    h.PressAt(at);
+    h.ReleaseAt(at);
+    h.StepSeconds(1);
+    EXPECT_TRUE(h.Board().IsGameEnded());
+    EXPECT_FALSE(VideoShowing());
+    EXPECT_FALSE(h.Board().DidUseContinue());
+    EXPECT_TRUE(AdCtrl::Instance->IsRewardedVideoAvaiable());
+}
+
+// The shop closing by the back key fades out for half a second, longer than its video control
+// takes to act: the video then played for a shop that had gone and paid nothing.
+TEST_F(OverlayCrossingTest, TheBackKeyBetweenTheShopVideoTapAndTheVideoDoesNothing) {
+    OpenShopWithAVideoReady();
+    const Vector2 at = h.UiCentre("ShopVideoButton");
+    h.PressAt(at);
+    h.ReleaseAt(at);
+    h.Back();
+    ASSERT_TRUE(h.StepUntil([] { return VideoShowing(); }, 1)) << "the tapped video plays";
+    EXPECT_TRUE(MenuCtrl::Instance->menuShop->IsShowing()) << "the shop waits for its video";
+    h.StepSeconds(5);
+    CloseVideo();
+    h.StepSeconds(1);
+    EXPECT_EQ(Setting::GetCoin(), 35) << "the video pays the shop that asked";
+}
+
+// Closing the shop by its own control during the video control's swell takes the tap back:
+// no video plays for a shop that is no longer there, and the loaded one stays for later.
+TEST_F(OverlayCrossingTest, ClosingTheShopBetweenItsVideoTapAndTheVideoPlaysNone) {
+    OpenShopWithAVideoReady();
+    const Vector2 video = h.UiCentre("ShopVideoButton"), close = h.UiCentre("ShopCloseButton");
+    h.PressAt(video);
+    h.ReleaseAt(video);
+    h.PressAt(close);
+    h.ReleaseAt(close);
+    h.StepSeconds(1);
+    EXPECT_FALSE(VideoShowing());
+    EXPECT_FALSE(h.IsActive("MenuShop"));
+    EXPECT_TRUE(AdCtrl::Instance->IsRewardedVideoAvaiable());
+    EXPECT_EQ(Setting::GetCoin(), 10);
 }
 
 // The shop's control acts about 0.3 s after the tap: during the move that ends the game it

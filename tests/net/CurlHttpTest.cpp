@@ -76,6 +76,29 @@ TEST(CurlHttpTest, ServerErrorIsAResponseNotATransportError) {
     EXPECT_EQ(result->status, 500);
     EXPECT_TRUE(result->error.empty());
     EXPECT_FALSE(result->Ok());
+    EXPECT_TRUE(result->retryAfter.empty());
+}
+
+// The one header the telemetry reads: the server's word on when to ask again.
+TEST(CurlHttpTest, ABusyServersRetryAfterComesWithTheResult) {
+    struct Case { const char* name; const char* sent; const char* kept; };
+    const std::string tooLong(100, '9');
+    const Case cases[] = {
+        {"Retry-After", "120", "120"},
+        {"retry-after", "Thu, 05 Mar 2026 07:07:30 GMT", "Thu, 05 Mar 2026 07:07:30 GMT"},
+        {"Retry-After", tooLong.c_str(), ""},   // no such value: not kept
+        {"Retry-Later", "5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(": ") + c.sent);
+        LocalHttpServer server(LocalHttpServer::Mode::Answer, 503);
+        server.AnswerWithHeader(c.name, c.sent);
+        CurlHttp http;
+        const auto result = PollUntilDone(http, http.Start(Post(server.BaseUrl() + "/x.json")));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 503);
+        EXPECT_EQ(result->retryAfter, c.kept);
+    }
 }
 
 TEST(CurlHttpTest, RefusedConnectionFinishesWithAnError) {

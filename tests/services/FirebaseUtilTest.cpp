@@ -351,7 +351,7 @@ TEST_F(FirebaseUtilTest, PathSegmentsAreEscapedSoStoredTextCannotMoveTheRequest)
     EXPECT_EQ(Prefs::GetString(FirebaseUtil::KeyPlayerId), "../../rules?x=1#frag") << "stored text is left alone";
 }
 
-TEST_F(FirebaseUtilTest, ServerThatNeverAnswersIsGivenUpAfter100SecondsOfFrames) {
+TEST_F(FirebaseUtilTest, ServerThatNeverAnswersIsGivenUpAfter100SecondsOfFramesAndAskedAgainLater) {
     LocalHttpServer server(LocalHttpServer::Mode::Hold);
     UseEndpoint(server.BaseUrl());
     FirebaseUtil::Log_Score(1, false);
@@ -361,27 +361,30 @@ TEST_F(FirebaseUtilTest, ServerThatNeverAnswersIsGivenUpAfter100SecondsOfFrames)
     EXPECT_EQ(logs.sink.Count("Not allow Request"), 1);
     EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2}));
     Step(60 * 2);
-    // Report 1 is abandoned, not retried; report 2 goes out in the next frame.
-    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{2}));
+    // Report 1 is given up and kept at the head: report 2 waits behind it.
+    EXPECT_TRUE(logs.sink.ContainsPart("score report _p1 was not delivered (no answer within 100 s); trying again in"));
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(HttpClient::Current().InFlightCount(), 0) << "the abandoned request is cancelled";
+    Step(static_cast<int>(60 * FirebaseUtil::RetryBaseSeconds));
     ASSERT_TRUE(SendUntil(server, 2));
-    EXPECT_EQ(HttpClient::Current().InFlightCount(), 1) << "the abandoned request is cancelled";
+    const auto got = server.Requests();
+    EXPECT_EQ(got[1].body, got[0].body) << "report 1 again, not report 2";
     EXPECT_FALSE(FirebaseUtil::allowRequest);
-    Step(60 * 101);
-    EXPECT_TRUE(FirebaseUtil::allowRequest);
-    EXPECT_TRUE(QueuedNumbers().empty());
-    EXPECT_EQ(server.RequestCount(), 2u);
 }
 
-TEST_F(FirebaseUtilTest, RefusedConnectionFreesTheFlagForTheNextReport) {
+TEST_F(FirebaseUtilTest, RefusedConnectionKeepsTheReportForALaterTry) {
     RefusingPort refusing;
     UseEndpoint(refusing.BaseUrl());
     FirebaseUtil::Log_Score(1, false);
-    ASSERT_TRUE(StepUntilIdle(60)) << "a refusal ends the request long before the give-up";
+    for (int i = 0; i < 60 && !logs.sink.ContainsPart("was not delivered"); ++i) {
+        HttpClient::Current().FinishInFlight(5);
+        Step();
+    }
+    EXPECT_TRUE(logs.sink.ContainsPart("score report _p1 was not delivered")) << "a refusal ends the request long before the give-up";
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1}));
     FirebaseUtil::Log_Score(2, false);
-    EXPECT_FALSE(FirebaseUtil::allowRequest);
-    EXPECT_EQ(logs.sink.Count("Not allow Request"), 0);
-    ASSERT_TRUE(StepUntilIdle(60));
-    EXPECT_TRUE(QueuedNumbers().empty()) << "a failed report is not retried";
+    EXPECT_EQ(logs.sink.Count("Not allow Request"), 1) << "the next report waits behind the one to try again";
+    EXPECT_EQ(QueuedNumbers(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(FirebaseUtilTest, NoEndpointSendsNothingAndSaysSoOnce) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class LocalHttpServer {
@@ -78,6 +79,11 @@ public:
         std::lock_guard lock(mutex);
         dateHeader = std::move(date);
     }
+    // Every answer from now on carries this header too.
+    void AnswerWithHeader(std::string name, std::string value) {
+        std::lock_guard lock(mutex);
+        answerHeaders.emplace_back(std::move(name), std::move(value));
+    }
     void AnswerAll() {
         std::lock_guard lock(mutex);
         answersAllowed = SIZE_MAX;
@@ -93,6 +99,7 @@ private:
         if (mode == Mode::Late) wake.wait(lock, [&] { return released || index < answersAllowed; });
         res.status = status;
         if (!dateHeader.empty()) res.set_header("Date", dateHeader);
+        for (const auto& [name, value] : answerHeaders) res.set_header(name, value);
         res.set_content("{}", "application/json");
     }
 
@@ -107,6 +114,7 @@ private:
     std::size_t answersAllowed = 0;
     std::string dateHeader;
     std::vector<Received> received;
+    std::vector<std::pair<std::string, std::string>> answerHeaders;
 };
 
 // A port on 127.0.0.1 that is bound but not listening: connecting to it is refused at once,

@@ -30,22 +30,30 @@ void InitLibraryOnce() {
 // The response body is never read: it only has to be drained.
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
-// Of the response's headers only the server's clock is kept.
-size_t KeepDate(char* data, size_t size, size_t count, void* owner) {
+// Of the response's headers only the server's clock and Retry-After are kept, both from the
+// last response (a redirect's or a 100 Continue's come first).
+std::string_view HeaderValue(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size()) return {};
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return {};
+    std::string_view value = line.substr(name.size());
+    const auto first = value.find_first_not_of(" \t");
+    const auto last = value.find_last_not_of(" \t\r\n");
+    return first == std::string_view::npos ? std::string_view() : value.substr(first, last - first + 1);
+}
+
+size_t KeepHeaders(char* data, size_t size, size_t count, void* into) {
+    auto& result = *static_cast<HttpResult*>(into);
     const std::string_view line(data, size * count);
-    constexpr std::string_view name = "date:";
-    if (line.size() > name.size()) {
-        bool match = true;
-        for (std::size_t i = 0; i < name.size() && match; ++i)
-            match = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i]))) == name[i];
-        if (match) {
-            std::string_view value = line.substr(name.size());
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-            while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
-            // Only the last response's header counts (a redirect's or a 100's came first).
-            *static_cast<std::string*>(owner) = std::string(value.substr(0, 64));
-        }
+    if (line.rfind("HTTP/", 0) == 0) {
+        result.date.clear();
+        result.retryAfter.clear();
     }
+    // No date or number is longer: anything else is not a header to go by.
+    if (const auto date = HeaderValue(line, "date:"); !date.empty())
+        result.date = date.size() <= 64 ? std::string(date) : std::string();
+    if (const auto after = HeaderValue(line, "retry-after:"); !after.empty())
+        result.retryAfter = after.size() <= 64 ? std::string(after) : std::string();
     return size * count;
 }
 
@@ -129,8 +137,8 @@ HttpClient::Id CurlHttp::Start(HttpRequest request) {
     set(CURLOPT_TIMEOUT_MS, TimeoutMs(request.timeoutSeconds));
     set(CURLOPT_USERAGENT, "tessavoy");
     set(CURLOPT_WRITEFUNCTION, &DiscardBody);
-    set(CURLOPT_HEADERFUNCTION, &KeepDate);
-    set(CURLOPT_HEADERDATA, static_cast<void*>(&t.result.date));
+    set(CURLOPT_HEADERFUNCTION, &KeepHeaders);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t.result));
     if (rc != CURLE_OK) return fail(std::string("cannot set up the request: ") + curl->easy_strerror(rc));
 
     if (curl->multi_add_handle(Multi(multi), e) != CURLM_OK) return fail("cannot start the request");
