@@ -9,12 +9,13 @@ EM_JS(void, tv_http_start, (double id, int post, const char* url, const char* bo
                         JSON.parse(UTF8ToString(headers)), timeoutMs);
 });
 // -1 while running; else the status (0 when no response came) with the error text in *error
-// and the response's Date header in *date.
-EM_JS(int, tv_http_poll, (double id, char** error, char** date), {
+// and the response's Date and Retry-After headers in *date and *retryAfter.
+EM_JS(int, tv_http_poll, (double id, char** error, char** date, char** retryAfter), {
     const r = Module.tvHttp.poll(id);
     if (r === null) return -1;
     HEAPU32[error >> 2] = r.error ? stringToNewUTF8(r.error) : 0;
     HEAPU32[date >> 2] = r.date ? stringToNewUTF8(r.date) : 0;
+    HEAPU32[retryAfter >> 2] = r.retryAfter ? stringToNewUTF8(r.retryAfter) : 0;
     return r.status;
 });
 EM_JS(void, tv_http_cancel, (double id), { Module.tvHttp.cancel(id); });
@@ -40,13 +41,19 @@ std::optional<HttpResult> WebHttp::Poll(Id id) {
     if (!inFlight.count(id)) return std::nullopt;
     char* error = nullptr;
     char* date = nullptr;
+    char* retryAfter = nullptr;
     HttpResult result;
-    const int status = tv_http_poll(static_cast<double>(id), &error, &date);
+    const int status = tv_http_poll(static_cast<double>(id), &error, &date, &retryAfter);
     if (status < 0) return std::nullopt;
-    if (date) {
-        result.date = date;
-        std::free(date);
-    }
+    // Only as much of a header as a date or a number can be.
+    const auto take = [](char* text, std::string& into) {
+        if (!text) return;
+        into = text;
+        if (into.size() > 64) into.clear();
+        std::free(text);
+    };
+    take(date, result.date);
+    take(retryAfter, result.retryAfter);
     result.status = status;
     if (error) {
         result.error = error;

@@ -3,18 +3,18 @@
 Module.tvHttp = (function () {
   'use strict';
   const running = new Map();     // id -> AbortController
-  const finished = new Map();    // id -> {status, error}
+  const finished = new Map();    // id -> {status, error, date, retryAfter}
   // Browsers keep a request going after the page closes only for small bodies.
   const KEEPALIVE_LIMIT = 60000;
 
   function start(id, method, url, body, headers, timeoutMs) {
     let controller = null;
     let timer = 0;
-    const done = function (status, error, date) {
+    const done = function (status, error, date, retryAfter) {
       if (timer) clearTimeout(timer);
       if (!running.has(id)) return;   // cancelled meanwhile
       running.delete(id);
-      finished.set(id, { status: status, error: error, date: date || '' });
+      finished.set(id, { status: status, error: error, date: date || '', retryAfter: retryAfter || '' });
     };
     try {
       controller = typeof AbortController === 'function' ? new AbortController() : null;
@@ -29,8 +29,8 @@ Module.tvHttp = (function () {
       if (controller) init.signal = controller.signal;
       if (controller && timeoutMs > 0) timer = setTimeout(function () { controller.abort(); }, timeoutMs);
       fetch(url, init).then(function (response) {
-        // The server's clock, where its CORS headers let the page read it.
-        done(response.status, '', response.headers.get('Date'));
+        // The server's clock and when to ask again, where its CORS headers let the page read them.
+        done(response.status, '', response.headers.get('Date'), response.headers.get('Retry-After'));
         if (response.body && response.body.cancel) response.body.cancel().catch(function () {});
       }, function (e) {
         const timedOut = controller && controller.signal.aborted;
