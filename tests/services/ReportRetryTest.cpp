@@ -94,7 +94,12 @@ protected:
     FakeHttp* http = nullptr;
 };
 
-HttpResult Status(long status, std::string retryAfter = {}) { return {status, {}, std::move(retryAfter)}; }
+HttpResult Status(long status, std::string retryAfter = {}) {
+    HttpResult result;
+    result.status = status;
+    result.retryAfter = std::move(retryAfter);
+    return result;
+}
 HttpResult NetworkError(std::string why) { return {0, std::move(why), {}}; }
 
 } // namespace
