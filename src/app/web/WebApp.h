@@ -45,6 +45,8 @@ public:
     Engine& GetEngine() { return *engine; }
     const WebLog& GetLog() const { return log; }
     FrameStats& Stats() { return stats; }
+    // The main loop paused until the engine has work (a timer may end the rest).
+    bool Resting() const { return resting; }
 
 private:
     void LoadSettings();

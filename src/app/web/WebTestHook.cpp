@@ -94,7 +94,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_frames(int reset) {
                  {"maxStepMs", s.maxStep},
                  {"maxDrawMs", s.maxDraw},
                  {"maxIntervalMs", s.maxInterval},
-                 {"maxCommands", s.maxCommands}};
+                 {"maxCommands", s.maxCommands},
+                 {"resting", WebApp::Instance->Resting()}};
     Reply(j);
     if (reset) s = {};
     return reply.c_str();

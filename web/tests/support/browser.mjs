@@ -145,18 +145,18 @@ export async function settledBoard(page, url) {
   await waitForRest(page);
 }
 
-// Waits until the board waits for a touch and the game has stepped `quiet` frames in a row
-// without drawing anything: the tutorial's fade and the blocks' fall are over, however long
-// a loaded machine takes for them.
-export async function waitForRest(page, quiet = 30, timeout = 20000) {
+// Waits until the board waits for a touch and the game rests: its main loop paused because
+// nothing is due in the next frame, and no frame ran for `poll` ms (the tutorial's fade and the
+// blocks' fall are over, however long a loaded machine takes for them). The looks are `poll` ms
+// apart, so that waiting adds no animation frames of its own.
+export async function waitForRest(page, poll = 100, timeout = 20000) {
   const deadline = Date.now() + timeout;
   let last = null;
   while (Date.now() < deadline) {
     await page.evaluate(() => window.tessavoy.frames(true));
-    await page.waitForFunction((n) => window.tessavoy.frames(false).frames >= n, quiet,
-      { timeout: Math.max(1, deadline - Date.now()) });
+    await new Promise((done) => setTimeout(done, poll));
     last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
-    if (last.stats.drawn === 0 && last.state === 'WaittingInput') return;
+    if (last.stats.resting && last.stats.frames === 0 && last.state === 'WaittingInput') return;
   }
   throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);
 }
