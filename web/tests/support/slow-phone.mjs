@@ -2,7 +2,8 @@
 // 390×844, device scale 1, in headless Chromium with its CPU slowed RATE times (CDP
 // Emulation.setCPUThrottlingRate) and unslowed, RUNS of each, taking turns. Each run is a fresh
 // context on the same seed, so every run merges the same two blocks on the same board.
-//   node web/tests/support/slow-phone.mjs [RUNS] [RATE]
+//   node web/tests/support/slow-phone.mjs [RUNS] [RATE] [QUERY]
+// (QUERY is added to the address, e.g. '&canvas=2d' to time the 2D drawing instead of WebGL.)
 // Per run: the interval between the game's frames while the merge plays (the animation frames
 // the game asked for one after another, not the gap across a rest) and the time from the
 // finger's release to the last frame that drew anything before the board rested again.
@@ -67,12 +68,15 @@ function median(values) {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
+let kind = null;   // what drew: 'webgl2', 'webgl' or '2d'
+
 async function mergeOnce(browser, url, slowdown) {
   const { context, page, problems } = await phonePage(browser, 390, 844);
   try {
     await page.addInitScript(probe);
     await settledBoard(page, url);
     const board = await page.evaluate(() => window.tessavoy.board());
+    kind = await page.evaluate(() => window.Module.tvCanvas.kind);
     const pair = pairOf(board.cells);
     if (!pair) throw new Error('the board has no two equal neighbours to merge');
     const points = await page.evaluate((p) => p.map(([r, c]) => window.tessavoy.cell(r, c)), pair);
@@ -112,7 +116,7 @@ async function mergeOnce(browser, url, slowdown) {
 const server = await startServer();
 const browser = await launch();
 try {
-  const url = `${server.url}?seed=1${process.argv[4] ?? ""}`;
+  const url = `${server.url}?seed=1${process.argv[4] ?? ''}`;
   const found = { slowed: [], unslowed: [] };
   for (let i = 0; i < runs; ++i) {
     found.unslowed.push(await mergeOnce(browser, url, 1));
@@ -125,7 +129,7 @@ try {
     frames: median(list.map((r) => r.intervals.length)),
   });
   const slowed = summary(found.slowed), unslowed = summary(found.unslowed);
-  console.log(JSON.stringify({ rate, runs, slowed, unslowed, settleRatio: slowed.settleMs / unslowed.settleMs }));
+  console.log(JSON.stringify({ rate, runs, canvas: kind, slowed, unslowed, settleRatio: slowed.settleMs / unslowed.settleMs }));
 } finally {
   await browser.close();
   await server.stop();
