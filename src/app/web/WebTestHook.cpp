@@ -95,7 +95,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_frames(int reset) {
                  {"maxDrawMs", s.maxDraw},
                  {"maxIntervalMs", s.maxInterval},
                  {"maxCommands", s.maxCommands},
-                 {"resting", WebApp::Instance->Resting()}};
+                 {"resting", WebApp::Instance->Resting()},
+                 {"restingUntilInput", WebApp::Instance->RestingUntilInput()}};
     Reply(j);
     if (reset) s = {};
     return reply.c_str();

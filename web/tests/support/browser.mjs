@@ -145,9 +145,9 @@ export async function settledBoard(page, url) {
   await waitForRest(page);
 }
 
-// Waits until the board waits for a touch and the game rests: its main loop paused because
-// nothing is due in the next frame, and no frame ran for `poll` ms (the tutorial's fade and the
-// blocks' fall are over, however long a loaded machine takes for them). The looks are `poll` ms
+// Waits until the board waits for a touch and the game rests: its main loop paused with nothing
+// due at all (the tutorial's fade, the blocks' fall and the video's load are over, however long
+// a loaded machine takes for them), and no frame ran for `poll` ms. The looks are `poll` ms
 // apart, so that waiting adds no animation frames of its own.
 export async function waitForRest(page, poll = 100, timeout = 20000) {
   const deadline = Date.now() + timeout;
@@ -156,7 +156,7 @@ export async function waitForRest(page, poll = 100, timeout = 20000) {
     await page.evaluate(() => window.tessavoy.frames(true));
     await new Promise((done) => setTimeout(done, poll));
     last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
-    if (last.stats.resting && last.stats.frames === 0 && last.state === 'WaittingInput') return;
+    if (last.stats.restingUntilInput && last.stats.frames === 0 && last.state === 'WaittingInput') return;
   }
   throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);
 }

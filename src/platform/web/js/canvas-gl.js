@@ -1,5 +1,8 @@
 // WebCanvas's drawing on a WebGL canvas: the whole frame's quads in one vertex buffer, drawn in
 // as few calls as the textures and clip rectangles allow, the colours multiplied in the shader.
+// The canvas keeps its picture between frames, and a frame draws again only the rectangles
+// where its commands differ from the last frame's (a phone's GPU, or a software one, then
+// fills a fraction of the pixels while a few blocks move).
 // Sprite pictures live in atlas pages on the GPU only (a lost context asks the program to send
 // them again); each text is drawn once by a 2D context into a text page and kept there until the
 // page is full, when the page starts afresh. Commands are laid out as WebCanvas::Pack writes them.
@@ -14,7 +17,7 @@ Module.tvCanvasGL = function (canvas, text) {
   const RAD_TO_DEG = 57.2957795;
 
   const options = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
-    preserveDrawingBuffer: false, powerPreference: 'low-power' };
+    preserveDrawingBuffer: true, powerPreference: 'low-power' };
   let gl = canvas.getContext('webgl2', options) || canvas.getContext('webgl', options);
   if (!gl) return null;
 
@@ -28,6 +31,11 @@ Module.tvCanvasGL = function (canvas, text) {
   let clip = null;                      // [x0, y0, x1, y1] of the commands being written, or null
   let scratch = null;
   let lost = false;
+  // The last frame drawn, to tell what changed: its commands' words and a hash of each.
+  let last = null, lastHashes = null, lastCount = 0, lastW = 0, lastH = 0;
+  let whole = true;                     // the next frame draws in full
+  let rects = null;                     // this frame's [x0, y0, x1, y1] to draw, null: all of it
+  const MAX_RECTS = 4, MERGE_GAP = 16, WHOLE_SHARE = 0.6;
 
   function newTexture(size) {
     const t = gl.createTexture();
@@ -125,6 +133,7 @@ Module.tvCanvasGL = function (canvas, text) {
   });
   canvas.addEventListener('webglcontextrestored', function () {
     lost = false;
+    whole = true;
     setUp();
     // The pictures were on the GPU only: the program sends them again and draws in full.
     if (Module._tv_canvas_lost) Module._tv_canvas_lost();
@@ -132,10 +141,113 @@ Module.tvCanvasGL = function (canvas, text) {
   });
   setUp();
 
+  // --- what changed since the last frame ---
+  function hashOf(u, o, stride) {
+    let h = 2166136261;
+    for (let k = 0; k < stride; ++k) h = Math.imul(h ^ u[o + k], 16777619);
+    return h >>> 0;
+  }
+
+  function same(a, ao, b, bo, stride) {
+    for (let k = 0; k < stride; ++k) if (a[ao + k] !== b[bo + k]) return false;
+    return true;
+  }
+
+  // Pixels a command may touch: its corners (a line's ends and width), with room for a text's
+  // overhang and a filter's reach.
+  function bounds(f, o) {
+    const kind = f[o];
+    if (kind === 0) return [0, 0, canvas.width, canvas.height];
+    let x0, y0, x1, y1, m = 2;
+    if (kind === 4) {
+      m += Math.max(f[o + 30], f[o + 31]) / 2;
+      x0 = Math.min(f[o + 26], f[o + 28]); x1 = Math.max(f[o + 26], f[o + 28]);
+      y0 = Math.min(f[o + 27], f[o + 29]); y1 = Math.max(f[o + 27], f[o + 29]);
+    } else {
+      x0 = x1 = f[o + 2]; y0 = y1 = f[o + 3];
+      for (let c = 1; c < 4; ++c) {
+        const x = f[o + 2 + c * 2], y = f[o + 3 + c * 2];
+        if (x < x0) x0 = x;
+        if (x > x1) x1 = x;
+        if (y < y0) y0 = y;
+        if (y > y1) y1 = y;
+      }
+      if (kind === 5) m += f[o + 41];
+    }
+    return [x0 - m, y0 - m, x1 + m, y1 + m];
+  }
+
+  function area(r) { return Math.max(0, r[2] - r[0]) * Math.max(0, r[3] - r[1]); }
+
+  function add(list, r) {
+    r = [Math.max(0, Math.floor(r[0])), Math.max(0, Math.floor(r[1])), Math.min(canvas.width, Math.ceil(r[2])),
+      Math.min(canvas.height, Math.ceil(r[3]))];
+    if (r[2] <= r[0] || r[3] <= r[1]) return;
+    // Rectangles that touch or nearly do become one, until none does.
+    for (let i = 0; i < list.length; ++i) {
+      const q = list[i];
+      if (r[0] <= q[2] + MERGE_GAP && q[0] <= r[2] + MERGE_GAP && r[1] <= q[3] + MERGE_GAP && q[1] <= r[3] + MERGE_GAP) {
+        list.splice(i, 1);
+        return add(list, [Math.min(r[0], q[0]), Math.min(r[1], q[1]), Math.max(r[2], q[2]), Math.max(r[3], q[3])]);
+      }
+    }
+    list.push(r);
+  }
+
+  // The rectangles this frame must draw again (null: the whole canvas), and the frame kept as
+  // the next one's last.
+  function changed(base, count, stride) {
+    const u = HEAPU32, f = HEAPF32;
+    const hashes = new Uint32Array(count);
+    for (let i = 0; i < count; ++i) hashes[i] = hashOf(u, base + i * stride, stride);
+    let found = null;
+    if (!whole && last && lastW === canvas.width && lastH === canvas.height) {
+      found = [];
+      const byHash = new Map();
+      for (let j = 0; j < lastCount; ++j) {
+        const list = byHash.get(lastHashes[j]);
+        if (list) list.push(j);
+        else byHash.set(lastHashes[j], [j]);
+      }
+      const matched = new Uint8Array(lastCount);
+      let order = -1;
+      for (let i = 0; i < count; ++i) {
+        const o = base + i * stride;
+        const list = byHash.get(hashes[i]);
+        let j = -1;
+        if (list) {
+          for (const k of list) {
+            if (!matched[k] && same(u, o, last, k * stride, stride)) {
+              j = k;
+              break;
+            }
+          }
+        }
+        if (j >= 0) matched[j] = 1;
+        // New, or drawn in another order than before: what it covers changes.
+        if (j < 0 || j < order) add(found, bounds(f, o));
+        else order = j;
+      }
+      const old = new Float32Array(last.buffer, last.byteOffset, last.length);
+      for (let j = 0; j < lastCount; ++j) if (!matched[j]) add(found, bounds(old, j * stride));
+      let total = 0;
+      for (const r of found) total += area(r);
+      if (found.length > MAX_RECTS || total > WHOLE_SHARE * canvas.width * canvas.height) found = null;
+    }
+    last = u.slice(base, base + count * stride);
+    lastHashes = hashes;
+    lastCount = count;
+    lastW = canvas.width;
+    lastH = canvas.height;
+    whole = false;
+    return found;
+  }
+
   // The picture with a one-texel border copied from its own edge, so filtering at its edge
   // reads what it would read from a texture of its own.
   function uploadSprite(id, w, h, ptr, bl, bb, br, bt) {
     if (lost) return;
+    whole = true;   // a new picture under an old id looks different with the same commands
     const W = w + 2, H = h + 2;
     let at = null, page = null;
     for (const p of spritePages) if ((at = p.place(W, H))) { page = p; break; }
@@ -158,8 +270,49 @@ Module.tvCanvasGL = function (canvas, text) {
     gl.bindTexture(gl.TEXTURE_2D, page.texture);
     gl.texSubImage2D(gl.TEXTURE_2D, 0, at.x, at.y, W, H, gl.RGBA, gl.UNSIGNED_BYTE, out);
     const s = page.size;
-    sprites[id] = { page: page, u0: (at.x + 1) / s, v0: (at.y + 1) / s, u1: (at.x + 1 + w) / s, v1: (at.y + 1 + h) / s,
+    const pic = { page: page, u0: (at.x + 1) / s, v0: (at.y + 1) / s, u1: (at.x + 1 + w) / s, v1: (at.y + 1 + h) / s,
       w: w, h: h, bl: bl, bb: bb, br: br, bt: bt };
+    shown(pic, src);
+    sprites[id] = pic;
+  }
+
+  // Where a picture has ink, so that its clear margins and clear nine-slice parts cost the GPU
+  // nothing: `ink`, the fractions [s0, t0, s1, t1] of the texels with any alpha and the one a
+  // filter reads beyond them (null: none at all); `clearParts`, a bit per nine-slice part
+  // (row * 3 + col) without a visible texel, counting the texel a filter reads beyond it.
+  function shown(pic, src) {
+    const w = pic.w, h = pic.h;
+    let x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0, i = y * w * 4 + 3; x < w; ++x, i += 4) {
+        if (src[i] === 0) continue;
+        if (x < x0) x0 = x;
+        if (x > x1) x1 = x;
+        if (y < y0) y0 = y;
+        y1 = y;
+      }
+    }
+    pic.ink = x1 < 0 ? null : [Math.max(0, x0 - 1) / w, Math.max(0, y0 - 1) / h, Math.min(w, x1 + 2) / w, Math.min(h, y1 + 2) / h];
+    pic.clearParts = 0;
+    if (pic.bl + pic.bb + pic.br + pic.bt <= 0) return;
+    const xs = [0, Math.round(pic.bl), Math.round(w - pic.br), w];
+    const ys = [0, Math.round(pic.bt), Math.round(h - pic.bb), h];
+    for (let row = 0; row < 3; ++row) {
+      for (let col = 0; col < 3; ++col) {
+        const a = Math.max(0, xs[col] - 1), b = Math.min(w, xs[col + 1] + 1);
+        const c = Math.max(0, ys[row] - 1), d = Math.min(h, ys[row + 1] + 1);
+        let visible = false;
+        for (let y = c; y < d && !visible; ++y) {
+          for (let x = a; x < b; ++x) {
+            if (src[(y * w + x) * 4 + 3] !== 0) {
+              visible = true;
+              break;
+            }
+          }
+        }
+        if (!visible) pic.clearParts |= 1 << (row * 3 + col);
+      }
+    }
   }
 
   // --- the frame's vertices and the ranges that draw them ---
@@ -228,8 +381,10 @@ Module.tvCanvasGL = function (canvas, text) {
 
   function drawSprite(f, o) {
     const pic = picture(f, o) || white;
+    const ink = pic.ink === undefined ? [0, 0, 1, 1] : pic.ink;
+    if (!ink) return;
     use(pic.page.texture);
-    part(f, o, pic, 0, 0, 1, 1, 0, 0, 1, 1);
+    part(f, o, pic, ink[0], ink[1], ink[2], ink[3], ink[0], ink[1], ink[2], ink[3]);
   }
 
   function drawSliced(f, o) {
@@ -242,6 +397,7 @@ Module.tvCanvasGL = function (canvas, text) {
     const qv = [0, f[o + 22], 1 - f[o + 20], 1];
     for (let row = 0; row < 3; ++row) {
       for (let col = 0; col < 3; ++col) {
+        if (pic.clearParts & (1 << (row * 3 + col))) continue;
         part(f, o, pic, qu[col], qv[row], qu[col + 1], qv[row + 1], su[col], sv[row], su[col + 1], sv[row + 1]);
       }
     }
@@ -395,30 +551,34 @@ Module.tvCanvasGL = function (canvas, text) {
     if (!ops.length) return;
     gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
     gl.bufferData(gl.ARRAY_BUFFER, floats.subarray(0, used * FLOATS), gl.STREAM_DRAW);
-    let bound = null, scissor;
-    for (const op of ops) {
-      if (op.clear) {
-        gl.disable(gl.SCISSOR_TEST);
-        scissor = undefined;
-        gl.clearColor(op.clear[0], op.clear[1], op.clear[2], 1);
-        gl.clear(gl.COLOR_BUFFER_BIT);
-        continue;
-      }
-      if (!op.count) continue;
-      if (op.clip !== scissor) {
-        scissor = op.clip;
-        if (!scissor) gl.disable(gl.SCISSOR_TEST);
-        else {
-          gl.enable(gl.SCISSOR_TEST);
-          gl.scissor(scissor[0], canvas.height - scissor[3], Math.max(0, scissor[2] - scissor[0]),
-            Math.max(0, scissor[3] - scissor[1]));
+    let bound = null;
+    for (const area of rects || [null]) {
+      let scissor;
+      for (const op of ops) {
+        if (!op.clear && !op.count) continue;
+        // The clip of the commands, within the rectangle drawn again.
+        let box = op.clear ? null : op.clip;
+        if (area) box = box ? [Math.max(box[0], area[0]), Math.max(box[1], area[1]), Math.min(box[2], area[2]),
+          Math.min(box[3], area[3])] : area;
+        if (scissor === undefined || box !== scissor) {
+          scissor = box;
+          if (!box) gl.disable(gl.SCISSOR_TEST);
+          else {
+            gl.enable(gl.SCISSOR_TEST);
+            gl.scissor(box[0], canvas.height - box[3], Math.max(0, box[2] - box[0]), Math.max(0, box[3] - box[1]));
+          }
         }
+        if (op.clear) {
+          gl.clearColor(op.clear[0], op.clear[1], op.clear[2], 1);
+          gl.clear(gl.COLOR_BUFFER_BIT);
+          continue;
+        }
+        if (op.texture !== bound) {
+          bound = op.texture;
+          gl.bindTexture(gl.TEXTURE_2D, bound);
+        }
+        gl.drawArrays(gl.TRIANGLES, op.first, op.count);
       }
-      if (op.texture !== bound) {
-        bound = op.texture;
-        gl.bindTexture(gl.TEXTURE_2D, bound);
-      }
-      gl.drawArrays(gl.TRIANGLES, op.first, op.count);
     }
     // Later ranges start after these vertices; the buffer is filled again from the start.
     ops = [];
@@ -431,6 +591,8 @@ Module.tvCanvasGL = function (canvas, text) {
     ops = [];
     used = 0;
     clip = null;
+    rects = changed(base, count, stride);
+    if (rects && !rects.length) return;   // nothing on the canvas would change
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.uniform2f(sizeAt, canvas.width, canvas.height);
     for (let i = 0; i < count; ++i) {
@@ -463,7 +625,9 @@ Module.tvCanvasGL = function (canvas, text) {
   function textsChanged() {
     textPage.reset();
     texts = new Map();
+    whole = true;
   }
+
 
   const two = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext;
   return { kind: two ? 'webgl2' : 'webgl',
