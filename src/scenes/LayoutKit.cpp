@@ -114,7 +114,8 @@ Entity* TextButton(const char* name, Entity* parent, Vector2 pos, Vector2 size, 
     Entity* e = Button(name, parent, Centre, pos, size, ArtNames::Button, color, std::move(action));
     // Kept off the rounded ends: a long caption shrinks before it reaches them.
     const Vector2 captionBox{size.x - size.y * 0.4f, size.y * 0.8f};
-    Label("Caption", e, Centre, {0, 0}, captionBox, std::move(caption), size.y * 0.42f, Color::White(), true);
+    Label("Caption", e, Centre, {0, 0}, captionBox, std::move(caption), size.y * 0.42f, Color::White(), true)->singleLine =
+        true;
     return e;
 }
 

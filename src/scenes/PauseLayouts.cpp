@@ -80,24 +80,25 @@ void BuildPause(const OverlayCtx& ctx) {
     ctx.menus->menuPause = m;
 }
 
-// A row a number: its label on the left, the value on the right.
+// A row a number: its label on the left, the value on the right. A row has room for two lines,
+// so a long label or play time wraps at a word instead of shrinking.
 void BuildStatistics(const OverlayCtx& ctx) {
     auto* m = Overlay<MenuStatisticsCtrl>("MenuStatistics", ctx.canvas);
     Entity* panel = Panel(Content(&m->entity(), ctx.fit), m, {980, 1300});
     Title(panel, m, Tr("STATISTICS"), -90);
-    constexpr float FirstRowY = 420, RowGap = 84;
+    constexpr float FirstRowY = 440, RowGap = 96, RowHeight = 92, TextHeight = 88;
     for (std::size_t i = 0; i < MenuStatisticsCtrl::RowLabels.size(); ++i) {
         const float y = FirstRowY - RowGap * static_cast<float>(i);
-        Entity* row = Rect("StatisticsRow", panel, Centre, {0, y}, {900, 76});
+        Entity* row = Rect("StatisticsRow", panel, Centre, {0, y}, {900, RowHeight});
         if (i % 2 == 0) AddImage(row, ArtNames::Button, SoftDisc);
-        m->textsToChangeColor.push_back(Label("StatisticsLabel", row, Centre, {-190, 0}, {480, 70},
+        m->textsToChangeColor.push_back(Label("StatisticsLabel", row, Centre, {-190, 0}, {480, TextHeight},
                                               Tr(MenuStatisticsCtrl::RowLabels[i]), 40, UiInk, false, Text::Align::Left));
-        m->valueTxts[i] = Label("StatisticsValue", row, Centre, {250, 0}, {360, 70}, "0", 42, UiInk, true,
+        m->valueTxts[i] = Label("StatisticsValue", row, Centre, {250, 0}, {360, TextHeight}, "0", 42, UiInk, true,
                                 Text::Align::Right);
         m->textsToChangeColor.push_back(m->valueTxts[i]);
     }
     ClosesMenu(
-        TextButton("StatisticsCloseButton", panel, {0, -530}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); }),
+        TextButton("StatisticsCloseButton", panel, {0, -550}, {380, 120}, Tr("CLOSE"), Muted, [m] { m->OnClickClose(); }),
         m);
     ctx.menus->menuStatistics = m;
 }

@@ -68,6 +68,7 @@ Entity* Templates::Block() {
     block->spriteRendererCircle = ringRenderer;
     block->spriteRendererChainMark = markRenderer;
     block->numberCtrl = number;
+    block->ringInside = ArtNames::BlockRingInside;
     Tag(root, EntityType::Block);
     return root;
 }

@@ -48,21 +48,14 @@ namespace {
 // Page-local layout: heading, a picture in the middle, up to three short lines under it.
 constexpr float TutorialHeadingY = 310;
 constexpr float TutorialPictureY = 70;
-constexpr float TutorialTextY = -170;
-constexpr float TutorialLineGap = 60;
+constexpr float TutorialTextY = -230;
+constexpr Vector2 TutorialTextBox{880, 200};   // four lines at full size
 constexpr Color TutorialLink = Color::Hex(0x5B4636);
 
-// A page's text, one label a line; the translation decides where its lines break.
+// A page's text as one box: the translation decides where its lines break, the box wraps what
+// is still too wide, and all of its lines share one size.
 void TutorialText(MenuTutorialCtrl* m, Entity* page, const std::string& text) {
-    float y = TutorialTextY;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        m->textsToChangeColor.push_back(
-            Label("Line", page, Centre, {0, y}, {880, 60}, text.substr(start, end - start), 40, UiInk));
-        y -= TutorialLineGap;
-        start = end + 1;
-    }
+    m->textsToChangeColor.push_back(Label("Text", page, Centre, {0, TutorialTextY}, TutorialTextBox, text, 40, UiInk));
 }
 
 Entity* TutorialPage(MenuTutorialCtrl* m, Entity* panel, std::string heading) {

@@ -78,13 +78,14 @@ int BlockCtrl::GetColorIndex(int num, int pairCount) {
 
 void BlockCtrl::SetNumber(int num) {
     const Theme* theme = ThemeCtrl::Instance ? &ThemeCtrl::Instance->CurTheme() : nullptr;
+    const bool ringed = spriteRendererCircle && num >= ThresholdNumberToShowCircle;
     if (spriteRendererCircle) {
-        spriteRendererCircle->entity().SetActive(num >= ThresholdNumberToShowCircle);
+        spriteRendererCircle->entity().SetActive(ringed);
         // The ring follows the digits' colour, softened so the number stays the first thing read.
         if (theme) spriteRendererCircle->color = theme->numberColor.WithAlpha(RingAlpha);
     }
     curNumber_ = num;
-    if (numberCtrl) numberCtrl->SetValue(MathUtil::_AbbreviateNumber(num, true));
+    if (numberCtrl) numberCtrl->SetValue(MathUtil::_AbbreviateNumber(num, true), ringed ? ringInside : 0);
     if (!theme || theme->blockColors.empty()) return;
 
     const BlockColor& pair = theme->blockColors[static_cast<std::size_t>(
@@ -192,7 +193,7 @@ void BlockCtrl::LaunchCoinUI(Vector3 markerWorldPos) {
     MatchAnchors(*rect, *iconRect);
 
     const Vector2 target = iconRect->anchoredPosition();
-    float duration = Vector2::Distance(rect->anchoredPosition(), target) / CollectCoinAnimSpeed;
+    float duration = Vector2::Distance(rect->anchoredPosition(), target) / collectCoinSpeed;
     if (Motion::IsReduced()) duration = std::min(duration, ReducedCoinFlightSeconds);   // short and straight
     if (BattleCtrl::Instance) BattleCtrl::Instance->NoteCoinInFlight();
     tw::AnchorPos(*rect, target, duration)->OnComplete([flying] {

@@ -20,6 +20,9 @@ public:
 
     static constexpr float AppearAnimZoomOutDuration = 0.2f;
     static constexpr float CollectCoinAnimSpeed = 1800.0f;   // HUD units per second
+    // The speed coins fly at; tests slow it to keep coins in the air past a move's settle,
+    // which the portrait column's short way to the counter never does at full speed.
+    static inline float collectCoinSpeed = CollectCoinAnimSpeed;
     static constexpr float ReducedCoinFlightSeconds = 0.15f;  // the longest flight with reduced motion
     static constexpr float CoinUIScale = 1.0f;
     static constexpr int ThresholdNumberToShowCircle = 1024;
@@ -31,6 +34,7 @@ public:
     SpriteRenderer* spriteRendererCircle = nullptr;
     SpriteRenderer* spriteRendererChainMark = nullptr;   // on a child entity of its own, hidden
     NumberCtrl* numberCtrl = nullptr;                 // found on the same entity on Awake
+    float ringInside = 0;   // the ring's inside around the block's centre: a number it rings stays in it
 
     int curNumber() const { return curNumber_; }
     bool HasCoin() const { return hasCoin; }

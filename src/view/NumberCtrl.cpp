@@ -1,4 +1,5 @@
 #include "view/NumberCtrl.h"
+#include "assets/art/ArtNames.h"
 #include "engine/Entity.h"
 #include "engine/render/SpriteRenderer.h"
 #include "theme/ThemeCtrl.h"
@@ -6,9 +7,14 @@
 #include "view/PoolCtrl.h"
 #include "view/SortingLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 // Longer than any abbreviated number, so the list never reallocates during play.
 constexpr std::size_t DigitsCapacity = 8;
+// A digit picture's height over its width (128 x 180 px).
+constexpr float DigitAspect = static_cast<float>(ArtNames::DigitPixelHeight) / static_cast<float>(ArtNames::DigitPixelWidth);
 }
 
 float NumberCtrl::DigitSize(std::size_t length) {
@@ -17,16 +23,27 @@ float NumberCtrl::DigitSize(std::size_t length) {
     return DigitSizeLong;
 }
 
+float NumberCtrl::DigitSizeWithin(std::size_t length, float radius) {
+    const float d = DigitSize(length);
+    if (!(radius > 0) || length == 0) return d;
+    // A digit's picture at size d is d wide and DigitAspect * d tall, so the row's corner lies
+    // d * hypot(length / 2, DigitAspect / 2) from its centre.
+    const float halfW = static_cast<float>(length) * 0.5f, halfH = DigitAspect * 0.5f;
+    return std::min(d, radius / std::sqrt(halfW * halfW + halfH * halfH));
+}
+
 void NumberCtrl::ReserveDigits() {
     if (digits.capacity() >= DigitsCapacity) return;
     digits.reserve(DigitsCapacity);
     entity().ReserveChildren(entity().childCount() + DigitsCapacity);
 }
 
-void NumberCtrl::SetValue(std::string_view str) {
+void NumberCtrl::SetValue(std::string_view str) { SetValue(str, 0); }
+
+void NumberCtrl::SetValue(std::string_view str, float radius) {
     ReserveDigits();
     const std::size_t length = str.size();
-    const float d = DigitSize(length);
+    const float d = DigitSizeWithin(length, radius);
 
     while (digits.size() > length) RemoveDigit(digits.back());
     while (digits.size() < length) {

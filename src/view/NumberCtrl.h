@@ -25,12 +25,18 @@ public:
     // number during play never allocates. The block template calls it; SetValue does on first use.
     void ReserveDigits();
     void SetValue(std::string_view str);
+    // The same, the row made smaller where it must so that every digit lies inside a circle of
+    // `radius` (local units) around the row's centre: a number inside the block's ring. 0: no
+    // limit.
+    void SetValue(std::string_view str, float radius);
     void ClearValue();
     void SetSortingLayerBeforeShooting();
     void SetSortingLayerAfterShooting();
 
     const std::vector<Entity*>& GetDigits() const { return digits; }
     static float DigitSize(std::size_t length);
+    // The size at which a row of `length` digits fits a circle of `radius`, never above DigitSize.
+    static float DigitSizeWithin(std::size_t length, float radius);
 
 private:
     void RemoveDigit(Entity* digit);

@@ -176,8 +176,8 @@ TEST(BattleCtrlSavedGameTest, TheLastBoardStaysSavedUntilTheGameOverMenuCountsTh
 TEST(BattleCtrlSavedGameTest, CoinsStillFlyingAreStoredWithTheSettledBoardAndCountedOnce) {
     SceneHarness::Options o;
     o.beforeLoad = [] { Setting::SetCoin(10); };
-    o.screenHeight = 1600;   // a tall screen: the coins' way to the counter takes longer than the move
     SceneHarness h(std::move(o));
+    SlowCoins slow;   // the coins' way to the counter takes longer than the move
     ValueGrid grid = TestBoards::Playable();
     grid[4][0] = grid[4][1] = 16;
     h.SetBoard(WithCoinsAt(grid, {{4, 0}, {4, 1}}));

@@ -1,13 +1,15 @@
 // Every text of the game scene fits its box in every language, measured with the game's own
-// font renderer: no line wider than its box, no wrapped text taller than it. English is drawn
-// at the sizes the layout gives (bar the statistics' values); a translation shrinks where it
-// must, and not beyond legibility.
+// font renderer: no line wider than its box, no wrapped text taller than it, a control's caption
+// on one line. English is drawn at the sizes the layout gives (bar the statistics' values); a
+// translation wraps where its box has room and shrinks where it must, never below about two
+// thirds of its size.
 #include "text/Translation.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "support/SceneHarness.h"
 #include "support/SceneTexts.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
 #include <SDL.h>
@@ -15,13 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Below this share of its size a text would be hard to read: the translation wants shorter words.
-constexpr float SmallestShare = 0.6f;
+// Below this share of its size a text would read as an afterthought: the translation wants
+// shorter words, or the box a second line.
+constexpr float SmallestShare = 0.66f;
+
+bool OnAControl(const Text& t) {
+    const Entity* parent = t.entity().parent();
+    return parent && parent->GetComponent<Button>();
+}
 
 class TextFitTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -58,6 +67,8 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
     if (!english) ASSERT_TRUE(Translation::Use(code));
     SceneHarness h;
     int checked = 0;
+    float smallest = 1;
+    std::string smallestWhere;
     SceneTexts::ForEach(h, [&](Text& t) {
         const auto* rt = t.GetComponent<RectTransform>();
         if (!rt || t.text.empty()) return;
@@ -68,17 +79,27 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
         if (w < 1 || boxH < 1 || px < 1) return;
         ++checked;
         const std::string where = code + ": \"" + t.text + "\" on " + t.entity().name;
-        const int fitted = cache->FitPixels(t.text, px, t.bold, w, boxH);
-        const SdlTextCache::Entry* e = cache->Get(t.text, px, t.bold, w, boxH, SdlTextCache::Align::Center);
+        if (OnAControl(t) && !SceneTexts::IsNumber(t.text)) {
+            EXPECT_TRUE(t.singleLine) << where << " may wrap";
+        }
+        const int fitted = cache->FitPixels(t.text, px, t.bold, w, boxH, t.singleLine);
+        const SdlTextCache::Entry* e = cache->Get(t.text, px, t.bold, w, boxH, SdlTextCache::Align::Center, t.singleLine);
         ASSERT_NE(e, nullptr) << where;
         EXPECT_LE(e->width, w) << where;
-        EXPECT_LE(e->height, std::max(boxH, TTF_FontLineSkip(fonts->Get(t.bold, fitted)))) << where;
+        const int lineSkip = TTF_FontLineSkip(fonts->Get(t.bold, fitted));
+        EXPECT_LE(e->height, std::max(boxH, lineSkip)) << where;
+        if (t.singleLine) {
+            EXPECT_LT(e->height, lineSkip * 3 / 2) << where << " takes two lines";
+        }
+        const float share = static_cast<float>(fitted) / static_cast<float>(px);
+        if (share < smallest) smallest = share, smallestWhere = where;
         // The statistics' values grow with the player's numbers; they shrink when they must.
         if (english && t.entity().name != "StatisticsValue") EXPECT_EQ(fitted, px) << where << " is shrunk";
-        else EXPECT_GE(fitted, SmallestShare * static_cast<float>(px)) << where << " shrinks to " << fitted << " of " << px;
+        else EXPECT_GE(share, SmallestShare) << where << " shrinks to " << fitted << " of " << px;
         cache->EndFrame();
     });
     EXPECT_GT(checked, 100);
+    std::cout << code << ": smallest scale " << smallest << " (" << smallestWhere << ")\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest,

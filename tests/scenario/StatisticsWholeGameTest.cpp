@@ -94,8 +94,9 @@ TEST_F(StatisticsWholeGameTest, EveryStatisticAndEveryGameLineMemberAgreesWithTh
     const uint64_t botStart = Time::frameCount();
     h.Release();
 
-    // Three 16s with coins: the board settles while their coins still fly to the counter, and
-    // they are credited with the settled board.
+    // Three 16s with coins: the board settles while their coins, slowed, still fly to the
+    // counter, and they are credited with the settled board.
+    SlowCoins slow;
     ValueGrid grid = TestBoards::Playable();
     grid[4][0] = grid[4][1] = grid[4][2] = 16;
     MergeAlongRow(grid, 4, 3, true);
@@ -107,6 +108,7 @@ TEST_F(StatisticsWholeGameTest, EveryStatisticAndEveryGameLineMemberAgreesWithTh
     ASSERT_GT(flying(), 0) << "the coins were meant to be flying at the settle";
     h.StepSeconds(2);
     ASSERT_EQ(flying(), 0) << "every coin landed";
+    slow.Restore();
     ASSERT_EQ(h.TextOf("CoinText"), "1003");
 
     // Each item once.

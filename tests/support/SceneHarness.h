@@ -16,6 +16,7 @@
 #include "os/AudioDevice.h"
 #include "os/Log.h"
 #include "store/PrefsStore.h"
+#include "view/BlockCtrl.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,17 @@
 #include <vector>
 
 class Entity;
+
+// Coins fly at half speed while one lives: long enough to be in the air when the move that
+// collected them settles.
+class SlowCoins {
+public:
+    SlowCoins() { BlockCtrl::collectCoinSpeed = BlockCtrl::CollectCoinAnimSpeed / 2; }
+    ~SlowCoins() { Restore(); }
+    void Restore() { BlockCtrl::collectCoinSpeed = BlockCtrl::CollectCoinAnimSpeed; }
+    SlowCoins(const SlowCoins&) = delete;
+    SlowCoins& operator=(const SlowCoins&) = delete;
+};
 
 class SceneHarness {
 public:

@@ -49,6 +49,40 @@ TEST_F(BlockCtrlTest, RingShowsFromTheThresholdOn) {
     }
 }
 
+// Every number the ring is drawn around keeps its digits inside it: no digit's picture reaches
+// the ring's band (its bright part; the soft glow may run under a digit's edge).
+TEST_F(BlockCtrlTest, EveryRingedNumberStaysInsideTheRing) {
+    const Sprite* ring = Sprites::Get(ArtNames::BlockRing);
+    ASSERT_TRUE(ring && ring->image);
+    const Bitmap& art = *ring->image;
+    const auto bandAt = [&](float x, float y) {   // block-local units to the ring's pixels
+        const int px = static_cast<int>(ring->pivot.x * static_cast<float>(art.width) + x * ring->pixelsPerUnit);
+        const int py = static_cast<int>((1 - ring->pivot.y) * static_cast<float>(art.height) - y * ring->pixelsPerUnit);
+        return px >= 0 && py >= 0 && px < art.width && py < art.height && art.Pixel(px, py)[3] > 160;
+    };
+    constexpr float Aspect = static_cast<float>(ArtNames::DigitPixelHeight) / ArtNames::DigitPixelWidth;
+    BlockCtrl* block = TakeBlock(2, 2, 2);
+    for (int64_t n = 1024; n <= (int64_t{1} << 30); n *= 2) {
+        block->SetNumber(static_cast<int>(n));
+        ASSERT_TRUE(block->spriteRendererCircle->entity().activeSelf());
+        for (const Entity* digit : block->numberCtrl->GetDigits()) {
+            const Vector3 at = digit->transform().localPosition();
+            const float d = digit->transform().localScale().x;
+            for (float u = -0.5f; u <= 0.5f; u += 0.05f)
+                for (float v = -0.5f; v <= 0.5f; v += 0.05f)
+                    ASSERT_FALSE(bandAt(at.x + u * d, at.y + v * d * Aspect))
+                        << ShownText(block) << ": a digit crosses the ring";
+        }
+    }
+    // Numbers that fit keep their size; only the long ones shrink.
+    block->SetNumber(16384);
+    EXPECT_FLOAT_EQ(block->numberCtrl->GetDigits()[0]->transform().localScale().x, NumberCtrl::DigitSizeShort);
+    block->SetNumber(262144);
+    EXPECT_LT(block->numberCtrl->GetDigits()[0]->transform().localScale().x, NumberCtrl::DigitSizeShort);
+    block->SetNumber(512);   // no ring: the size by length alone
+    EXPECT_FLOAT_EQ(block->numberCtrl->GetDigits()[0]->transform().localScale().x, NumberCtrl::DigitSizeShort);
+}
+
 TEST_F(BlockCtrlTest, NumberPicksItsColourPairAndDigits) {
     struct Case { int number; int pair; const char* text; };
     const Case cases[] = {{2, 0, "2"},       {4, 1, "4"},         {512, 8, "512"},

@@ -58,9 +58,9 @@ TEST_F(NumberCtrlTest, RowIsCentredOnOffsetXAtAPitchOfTheDigitSize) {
 }
 
 TEST_F(NumberCtrlTest, TemplateRowSitsOnTheBlockCentreInTheWorld) {
-    block->SetNumber(131072);   // "131K"
+    block->SetNumber(512);   // no ring, so the size by length alone
     const std::vector<Entity*>& digits = number->GetDigits();
-    ASSERT_EQ(digits.size(), 4u);
+    ASSERT_EQ(digits.size(), 3u);
     const Vector3 first = digits.front()->transform().position();
     const Vector3 last = digits.back()->transform().position();
     const Vector3 centre = block->transform().position();

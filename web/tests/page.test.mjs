@@ -126,24 +126,27 @@ test('a bad seed in the URL is reported and a random one used', async () => {
   await context.close();
 });
 
-test('turned to landscape and back, the game keeps its shape and stays whole on the screen', async () => {
+test('turned to landscape and back, the game fills the screen, asks to be turned upright, and comes back whole', async () => {
   const { page, context, problems } = await phonePage(browser, 390, 844);
   await page.goto(`${server.url}?seed=1`);
   await waitForBoard(page);
   const shape = () => page.evaluate(() => {
     const c = document.getElementById('game'), r = c.getBoundingClientRect();
+    const notice = window.tessavoy.element('TurnUprightNotice');
     return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [c.width, c.height],
-      cells: [window.tessavoy.cell(0, 0), window.tessavoy.cell(4, 4)] };
+      cells: [window.tessavoy.cell(0, 0), window.tessavoy.cell(4, 4)], upright: !!(notice && notice.active) };
   });
   const before = await shape();
+  assert.equal(before.upright, false, JSON.stringify(before));
   for (const [w, h] of [[844, 390], [390, 844]]) {
     await page.setViewportSize({ width: w, height: h });
     await frames(page, 5);
     const now = await shape();
-    assert.ok(Math.abs(now.width / now.height - before.width / before.height) < 0.01, JSON.stringify(now));
-    assert.ok(now.left >= 0 && now.top >= 0 && now.left + now.width <= w && now.top + now.height <= h, JSON.stringify(now));
+    // The canvas covers the whole page at every shape, at the page's own pixel size.
+    assert.deepEqual([now.left, now.top, now.width, now.height], [0, 0, w, h], JSON.stringify(now));
     assert.deepEqual(now.pixels, [Math.round(now.width), Math.round(now.height)]);
-    for (const cell of now.cells) assert.ok(cell.x > now.left && cell.x < now.left + now.width && cell.y > now.top && cell.y < now.top + now.height);
+    for (const cell of now.cells) assert.ok(cell.x > 0 && cell.x < w && cell.y > 0 && cell.y < h, JSON.stringify(now));
+    assert.equal(now.upright, w > h, `a phone on its side is asked to turn upright: ${JSON.stringify(now)}`);
   }
   assert.deepEqual(await shape(), before);
   assert.deepEqual(problems, []);

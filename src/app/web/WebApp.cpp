@@ -217,6 +217,8 @@ void WebApp::Pace() {
     restTimer = emscripten_set_timeout(&WebApp::WakeFromTimer, restPlannedMs, this);
 }
 
+bool WebApp::IsRestingForGood() const { return resting && restPlannedMs >= Forever; }
+
 void WebApp::WakeFromTimer(void* app) {
     auto* self = static_cast<WebApp*>(app);
     self->restTimer = 0;

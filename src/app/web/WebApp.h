@@ -43,12 +43,10 @@ public:
     void FontsArrived();
 
     Engine& GetEngine() { return *engine; }
+    // The main loop paused with nothing due at all: only input or the page wakes it.
+    bool IsRestingForGood() const;
     const WebLog& GetLog() const { return log; }
     FrameStats& Stats() { return stats; }
-    // The main loop paused until the engine has work (a timer may end the rest).
-    bool Resting() const { return resting; }
-    // Paused with nothing due at all: only input (or the tab shown again) wakes it.
-    bool RestingUntilInput() const { return resting && restTimer == 0; }
 
 private:
     void LoadSettings();

@@ -13,7 +13,9 @@
 #include "os/Json.h"
 #include "replay/ReplayGame.h"
 #include <emscripten.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 std::string reply;   // the last answer; valid until the next call
@@ -35,6 +37,39 @@ const char* StateName(GameSate s) {
 }
 
 Json TopLeft(Vector2 bottomLeft) { return Json{{"x", bottomLeft.x}, {"y", static_cast<float>(Screen::height()) - bottomLeft.y}}; }
+
+// A box on the canvas, top-left origin: {"left", "top", "right", "bottom"}.
+struct Box {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;   // bottom-left origin
+    bool Empty() const { return left > right; }
+    void Add(const Box& o) {
+        left = std::min(left, o.left), bottom = std::min(bottom, o.bottom);
+        right = std::max(right, o.right), top = std::max(top, o.top);
+    }
+    Json ToJson() const {
+        if (Empty()) return nullptr;
+        const float h = static_cast<float>(Screen::height());
+        return Json{{"left", left}, {"top", h - top}, {"right", right}, {"bottom", h - bottom}};
+    }
+};
+
+// What an element draws: its shown graphics, texts that show something.
+Box DrawnBox(const Entity& e) {
+    Box box;
+    if (!e.activeInHierarchy()) return box;
+    std::vector<Graphic*> graphics;
+    e.GetComponentsInChildren<Graphic>(graphics, false);
+    for (const Graphic* g : graphics) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (const auto* t = dynamic_cast<const Text*>(g); t && t->text.empty()) continue;
+        const auto* rt = g->GetComponent<RectTransform>();
+        if (!rt) continue;
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        box.Add({c[0].x, c[0].y, c[2].x, c[2].y});
+    }
+    return box;
+}
 }  // namespace
 
 extern "C" {
@@ -84,6 +119,33 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_element(const char* name) {
     return Reply(j);
 }
 
+// The layout on the canvas: {"screen": {"width", "height"}, "board": box, "elements": {name:
+// box of what it draws, or null when it draws nothing}} for the comma-separated names asked.
+EMSCRIPTEN_KEEPALIVE const char* tv_hook_layout(const char* names) {
+    if (!WebApp::Instance || !names) return Reply(nullptr);
+    Json j{{"screen", Json{{"width", Screen::width()}, {"height", Screen::height()}}}};
+    Vector2 first, last;
+    if (BattleCtrl::Instance && BoardProbe::CellScreenPoint(0, 0, first) &&
+        BoardProbe::CellScreenPoint(BattleCtrl::RowNum - 1, BattleCtrl::ColNum - 1, last)) {
+        const float half = (last.x - first.x) / static_cast<float>(BattleCtrl::ColNum - 1) / 2;
+        j["board"] = Box{first.x - half, first.y - half, last.x + half, last.y + half}.ToJson();
+    } else {
+        j["board"] = nullptr;
+    }
+    Json elements = Json::object();
+    const std::string all = names;
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t comma = std::min(all.find(',', start), all.size());
+        const std::string name = all.substr(start, comma - start);
+        start = comma + 1;
+        if (name.empty()) continue;
+        const Entity* e = WebApp::Instance->GetEngine().Find(name);
+        elements[name] = e ? DrawnBox(*e).ToJson() : Json(nullptr);
+    }
+    j["elements"] = std::move(elements);
+    return Reply(j);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tv_hook_frames(int reset) {
     if (!WebApp::Instance) return Reply(nullptr);
     WebApp::FrameStats& s = WebApp::Instance->Stats();
@@ -95,8 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_frames(int reset) {
                  {"maxDrawMs", s.maxDraw},
                  {"maxIntervalMs", s.maxInterval},
                  {"maxCommands", s.maxCommands},
-                 {"resting", WebApp::Instance->Resting()},
-                 {"restingUntilInput", WebApp::Instance->RestingUntilInput()}};
+                 {"resting", WebApp::Instance->IsRestingForGood()}};
     Reply(j);
     if (reset) s = {};
     return reply.c_str();

@@ -5,7 +5,9 @@
 //   Block faces  256 px at 102.4 px/unit = 2.5 units square. The visible face is inset by
 //                about 0.09 units on each side, so a block at the board's scale 1.052 leaves a
 //                gap of about 0.2 units on the 2.62-unit cell pitch.
-//   Block ring   same frame as the faces (2.5 units); a ring around the digits.
+//   Block ring   same frame as the faces (2.5 units); a ring around the digits: the middle of its band a circle
+//                of radius 0.94 units, 0.06 units above the centre; its inside (less the
+//                band's half width) reaches BlockRingInside units from the block's centre.
 //   Digits       128 x 180 px at 128 px/unit = 1.0 x 1.41 units: at the digit scale of 0.5
 //                neighbouring digits stand side by side at a pitch of 0.5 units.
 //   Coin         64 px at 100 px/unit = 0.64 units (the board marker).
@@ -24,6 +26,7 @@ inline constexpr const char* BlockAboveOutline = "BlockAboveOutline";   // upper
 inline constexpr const char* BlockAboveShadow = "BlockAboveShadow";     // upper face, Shadow style: the lower face shows as a lip below it
 inline constexpr const char* BlockBelow = "BlockBelow";                 // lower face, both styles
 inline constexpr const char* BlockRing = "BlockRing";                   // shown on 1024 and up
+inline constexpr float BlockRingInside = 0.84f;
 inline constexpr const char* BlockChained = "BlockChained";             // over a block in the chain being dragged
 inline constexpr const char* BlockTarget = "BlockTarget";               // over the chain's last block, which takes the merge
 

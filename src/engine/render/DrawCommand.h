@@ -38,9 +38,11 @@ struct DrawCommand {
     float fromWidth = 1, toWidth = 1;
     Color fromColor = Color::White(), toColor = Color::White();
 
-    // Text: laid out inside the quad (corners), wrapped at its width, centred vertically.
+    // Text: laid out inside the quad (corners), wrapped at its width (unless `singleLine`),
+    // centred vertically; the whole text shrinks by one factor when it does not fit.
     const std::string* text = nullptr;   // points into the Text component; valid for this frame
     float fontPixels = 0;
     bool bold = false;
+    bool singleLine = false;
     Align align = Align::Center;
 };

@@ -321,6 +321,7 @@ void RenderList::AddText(const Text& text, float alpha) {
     cmd.fontPixels = text.fontSize * std::fabs(text.transform().lossyScale().y);
     if (cmd.fontPixels < 1) return;
     cmd.bold = text.bold;
+    cmd.singleLine = text.singleLine;
     cmd.align = ToAlign(text.align);
     Vector3 local[4];
     RectCorners(rt->LocalRect(), local);

@@ -23,7 +23,7 @@ bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
         return a.from == b.from && a.to == b.to && a.fromWidth == b.fromWidth && a.toWidth == b.toWidth &&
                a.fromColor == b.fromColor && a.toColor == b.toColor;
     case DrawCommand::Kind::Text:
-        return a.fontPixels == b.fontPixels && a.bold == b.bold && a.align == b.align;
+        return a.fontPixels == b.fontPixels && a.bold == b.bold && a.singleLine == b.singleLine && a.align == b.align;
     case DrawCommand::Kind::Clear:
     case DrawCommand::Kind::Sprite: break;
     }

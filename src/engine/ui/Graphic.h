@@ -32,6 +32,8 @@ public:
     float fontSize = 40;   // UI units
     bool bold = false;
     Align align = Align::Center;
+    // A control's caption keeps to one line: it shrinks to its box's width instead of wrapping.
+    bool singleLine = false;
 };
 
 // Multiplies the alpha of every graphic below it; can stop the subtree from taking input.

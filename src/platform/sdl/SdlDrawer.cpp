@@ -206,7 +206,7 @@ SdlDrawer::Resolved SdlDrawer::Resolve(const DrawCommand& c) {
                                                                   : SdlTextCache::Align::Center;
         const SdlTextCache::Entry* e =
             texts.Get(*c.text, static_cast<int>(std::lround(c.fontPixels)), c.bold, static_cast<int>(rectW),
-                      static_cast<int>(rectH), align);
+                      static_cast<int>(rectH), align, c.singleLine);
         if (!e) break;
         const float x0 = align == SdlTextCache::Align::Left    ? 0
                          : align == SdlTextCache::Align::Right ? rectW - e->width

@@ -34,10 +34,11 @@ SdlTextCache::~SdlTextCache() {
 }
 
 const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight,
-                                             Align align) {
+                                             Align align, bool singleLine) {
     key.clear();
     AppendInt(key, pixels);
     key += bold ? 'b' : 'r';
+    key += singleLine ? '1' : 'n';
     AppendInt(key, wrapWidth);
     key += 'x';
     AppendInt(key, boxHeight);
@@ -49,7 +50,8 @@ const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixels
         return &it->second;
     }
 
-    SDL_Surface* surface = Render(text, FitPixels(text, pixels, bold, wrapWidth, boxHeight), bold, wrapWidth, align);
+    const int px = FitPixels(text, pixels, bold, wrapWidth, boxHeight, singleLine);
+    SDL_Surface* surface = Render(text, px, bold, singleLine ? 0 : wrapWidth, align);
     if (!surface) return nullptr;
     Entry e;
     e.lastUsed = frame;
@@ -59,19 +61,32 @@ const SdlTextCache::Entry* SdlTextCache::Get(const std::string& text, int pixels
     return &entries.emplace(key, e).first->second;
 }
 
-int SdlTextCache::FitPixels(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight) {
+int SdlTextCache::FitPixels(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight, bool singleLine) {
     const int smallest = std::max(MinFitPixels, pixels * 2 / 5);
     int px = pixels;
-    while (px > smallest && !Fits(text, px, bold, wrapWidth, boxHeight)) px = std::max(smallest, px - std::max(1, px / 16));
+    while (px > smallest && !Fits(text, px, bold, wrapWidth, boxHeight, singleLine))
+        px = std::max(smallest, px - std::max(1, px / 16));
     return px;
 }
 
-// Every word within the width, and the lines the wrap makes within the height.
-bool SdlTextCache::Fits(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight) {
+int SdlTextCache::LineCount(const std::string& text, int pixels, bool bold, int wrapWidth, bool singleLine) {
+    TTF_Font* font = fonts.Get(bold, pixels);
+    if (!font) return 0;
+    SDL_Surface* s = Render(text, pixels, bold, singleLine ? 0 : wrapWidth, Align::Left);
+    if (!s) return 0;
+    const int lines = std::max(1, (s->h + TTF_FontLineSkip(font) / 2) / std::max(1, TTF_FontLineSkip(font)));
+    SDL_FreeSurface(s);
+    return lines;
+}
+
+// Every word within the width, and the lines the wrap makes within the height; a single line
+// within the width.
+bool SdlTextCache::Fits(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight, bool singleLine) {
     if (wrapWidth <= 0) return true;
     TTF_Font* font = fonts.Get(bold, pixels);
     if (!font) return true;
     int w = 0, h = 0;
+    if (singleLine) return TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w <= wrapWidth;
     std::string word;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != ' ' && text[i] != '\n') {

@@ -30,17 +30,21 @@ public:
 
     // White text, wrapped at `wrapWidth` pixels (0: never) and shrunk below `pixels` when it
     // would overflow its box: a word wider than the box, or wrapped lines taller than
-    // `boxHeight` (one line always counts as fitting the height). nullptr when nothing can be
-    // drawn. The entry stays valid until the end of the frame.
-    const Entry* Get(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight, Align align);
+    // `boxHeight` (one line always counts as fitting the height). All its lines take the one
+    // size found. A `singleLine` text never wraps: it shrinks until it is as narrow as the box.
+    // nullptr when nothing can be drawn. The entry stays valid until the end of the frame.
+    const Entry* Get(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight, Align align,
+                     bool singleLine = false);
     // The font size at which `text` fits its box as Get draws it.
-    int FitPixels(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight);
+    int FitPixels(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight, bool singleLine = false);
+    // The number of lines Get draws `text` in at that size.
+    int LineCount(const std::string& text, int pixels, bool bold, int wrapWidth, bool singleLine = false);
     // Ends a frame: texts not drawn for a few seconds are freed.
     void EndFrame();
 
 private:
     SDL_Surface* Render(const std::string& text, int pixels, bool bold, int wrapWidth, Align align);
-    bool Fits(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight);
+    bool Fits(const std::string& text, int pixels, bool bold, int wrapWidth, int boxHeight, bool singleLine);
     bool Store(SDL_Surface* surface, Entry& e);
     void Free(Entry& e);
     void DropUnusedThisFrame();

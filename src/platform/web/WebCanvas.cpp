@@ -78,7 +78,7 @@ void WebCanvas::Pack(const DrawCommand& c) {
     f[36] = c.toColor.r, f[37] = c.toColor.g, f[38] = c.toColor.b, f[39] = c.toColor.a;
     f[40] = c.text ? static_cast<float>(TextId(*c.text)) : -1.0f;
     f[41] = c.fontPixels;
-    f[42] = c.bold ? 1.0f : 0.0f;
+    f[42] = (c.bold ? 1.0f : 0.0f) + (c.singleLine ? 2.0f : 0.0f);   // bits: bold, one line
     f[43] = AlignCode(c.align);
 }
 

@@ -9,19 +9,26 @@
 #include <limits>
 
 // clang-format off
-// Every key under the prefix, as a JSON object of the stored texts; null when local storage
-// cannot be used at all.
-EM_JS(char*, tv_storage_load_all, (const char* prefix), {
-    const text = Module.tvStorage.loadAll(UTF8ToString(prefix));
-    return text === null ? 0 : stringToNewUTF8(text);
+// Reads every item under the prefix, one by one, into a list taken below; -1 when local storage
+// cannot be used or a read failed.
+EM_JS(int, tv_storage_open, (const char* prefix, const char* journalKey), {
+    return Module.tvStorage.open(UTF8ToString(prefix), UTF8ToString(journalKey));
 });
-// An empty string on success, else why the browser refused.
+EM_JS(char*, tv_storage_key, (int i), { return stringToNewUTF8(Module.tvStorage.key(i)); });
+EM_JS(char*, tv_storage_value, (int i), { return stringToNewUTF8(Module.tvStorage.value(i)); });
+// 0: no journal; 1: a batch cut off last time, applied to the items read; 2: a journal that
+// does not parse, ignored.
+EM_JS(int, tv_storage_journal, (), {
+    const found = Module.tvStorage.journal();
+    return found === 'applied' ? 1 : found === 'broken' ? 2 : 0;
+});
+EM_JS(void, tv_storage_close_read, (), { Module.tvStorage.closeRead(); });
+// An empty string when everything waiting to be written is kept, else why the browser refused.
 EM_JS(char*, tv_storage_set, (const char* key, const char* value), {
     return stringToNewUTF8(Module.tvStorage.set(UTF8ToString(key), UTF8ToString(value)));
 });
-// Writes the journal item, then every item of the batch, then removes the journal.
-EM_JS(char*, tv_storage_set_many, (const char* prefix, const char* journalKey, const char* entries), {
-    return stringToNewUTF8(Module.tvStorage.setMany(UTF8ToString(prefix), UTF8ToString(journalKey), UTF8ToString(entries)));
+EM_JS(char*, tv_storage_set_many, (const char* entries), {
+    return stringToNewUTF8(Module.tvStorage.setMany(UTF8ToString(entries)));
 });
 // clang-format on
 
@@ -44,36 +51,28 @@ WebPrefs::Value WebPrefs::Decode(std::string_view stored) {
 }
 
 std::unique_ptr<PrefsStore> WebPrefs::Open() {
-    char* all = tv_storage_load_all(KeyPrefix);
-    if (!all) {
+    const int count = tv_storage_open(KeyPrefix, JournalKey);
+    if (count < 0) {
+        // Never written: what it holds may be more than could be read.
         Log::Warning("the browser's local storage cannot be used: progress lasts only this visit");
-        return std::make_unique<MemoryPrefs>();
+        auto memory = std::make_unique<MemoryPrefs>();
+        memory->SetTrouble(TrNoop("The browser's storage cannot be used: progress is not kept"));
+        return memory;
     }
-    const Json stored = Json::parse(TakeString(all), nullptr, false);
     std::unique_ptr<WebPrefs> prefs(new WebPrefs());
-    if (!stored.is_object()) return prefs;
-    Json journal;
-    for (const auto& [key, text] : stored.items()) {
-        if (!text.is_string()) continue;
-        if (key == JournalKey) {
-            journal = Json::parse(text.get<std::string>(), nullptr, false);
-            continue;
-        }
-        Value v = Decode(text.get<std::string>());
+    for (int i = 0; i < count; ++i) {
+        std::string key = TakeString(tv_storage_key(i));
+        Value v = Decode(TakeString(tv_storage_value(i)));
         // Kept as present, so nothing overwrites it by accident; reads give the defaults.
         if (std::holds_alternative<std::monostate>(v)) Log::Warning("preference " + key + " holds an unreadable value; it is ignored");
-        prefs->values.insert_or_assign(key, std::move(v));
+        prefs->values.insert_or_assign(std::move(key), std::move(v));
     }
-    // A batch whose writing was cut off: its journal is whole, so it is applied again.
-    if (journal.is_object()) {
-        prefs->BeginBatch();
-        for (const auto& [key, text] : journal.items()) {
-            if (!text.is_string()) continue;
-            prefs->Set(key, Decode(text.get<std::string>()), text.get<std::string>());
-        }
-        prefs->CommitBatch();
-        Log::Info("the browser's storage finished a batch of changes cut off last time");
+    switch (tv_storage_journal()) {
+    case 1: Log::Info("the browser's storage finishes a batch of changes cut off last time"); break;
+    case 2: Log::Warning("the browser's storage holds a batch journal that does not parse; it is ignored"); break;
+    default: break;
     }
+    tv_storage_close_read();
     return prefs;
 }
 
@@ -150,8 +149,9 @@ void WebPrefs::CommitBatch() {
             else values.erase(entry->first);
         }
     } else if (!batchWrites.empty()) {
-        for (auto& [key, encoded] : batchWrites) unkept.insert_or_assign(key, std::move(encoded));
-        WriteUnkept("a batch of changes");
+        Json entries = Json::object();
+        for (const auto& [key, encoded] : batchWrites) entries[key] = encoded;
+        Report("a batch of changes", TakeString(tv_storage_set_many(entries.dump().c_str())));
     }
     batchWrites.clear();
     batchUndo.clear();
@@ -159,24 +159,7 @@ void WebPrefs::CommitBatch() {
 }
 
 void WebPrefs::Write(std::string_view key, const std::string& encoded) {
-    if (!unkept.empty()) {
-        // Earlier refused writes go first, together with this one.
-        unkept.insert_or_assign(std::string(key), encoded);
-        WriteUnkept(std::string(key));
-        return;
-    }
-    const std::string fullKey = std::string(KeyPrefix) + std::string(key);
-    const std::string error = TakeString(tv_storage_set(fullKey.c_str(), encoded.c_str()));
-    if (!error.empty()) unkept.insert_or_assign(std::string(key), encoded);
-    Report(std::string(key), error);
-}
-
-void WebPrefs::WriteUnkept(const std::string& what) {
-    Json entries = Json::object();
-    for (const auto& [key, encoded] : unkept) entries[key] = encoded;
-    const std::string error = TakeString(tv_storage_set_many(KeyPrefix, JournalKey, entries.dump().c_str()));
-    if (error.empty()) unkept.clear();
-    Report(what, error);
+    Report(std::string(key), TakeString(tv_storage_set(std::string(key).c_str(), encoded.c_str())));
 }
 
 // One line when writes start failing and one when they work again, not one per write.

@@ -1,10 +1,12 @@
 // The preference store in the browser's local storage, under keys prefixed "tessavoy:". Each
 // value is stored as JSON (a number for integers, a string for texts) so a key keeps its type.
-// Values are read once at start and kept in memory: a write that the browser refuses (storage
-// full or disabled) is logged, and the game goes on with the value for this session. Only the
-// tab that plays writes (js/tabs.js). A batch is one journal item holding all of its values,
-// applied after it is written and removed after; a page closed half-way through is completed
-// from the journal at the next start.
+// Values are read one by one at the start and kept in memory; an item that does not parse is
+// ignored with a warning, and a storage that cannot be read is never written (the game runs on
+// memory and says so). Only the tab that plays writes (js/tabs.js). A batch is one journal item
+// holding all of its values, written before them and removed once all of them are; writes the
+// browser refuses (storage full or blocked) wait in js/storage.js, merged with what comes next,
+// until the storage takes them all, and the notice that progress is not kept is up meanwhile.
+// A page closed half-way is completed from the journal at the next start.
 #pragma once
 #include "store/PrefsStore.h"
 #include <map>
@@ -21,8 +23,8 @@ public:
     // The journal of a batch being applied, under the prefix like every other item.
     static constexpr const char* JournalKey = "~batch";
 
-    // The store over local storage; when the page may not use it, an in-memory store, after a
-    // warning that progress lasts only this visit.
+    // The store over local storage; when the page may not use it or a read fails, an in-memory
+    // store, after a warning that progress lasts only this visit, with the notice up.
     static std::unique_ptr<PrefsStore> Open();
 
     int GetInt(std::string_view key, int defaultValue) override;
@@ -46,12 +48,8 @@ private:
     void Set(std::string_view key, Value value, std::string encoded);
     void Write(std::string_view key, const std::string& encoded);
     void Report(const std::string& what, const std::string& error);
-    void WriteUnkept(const std::string& what);
     std::map<std::string, Value, std::less<>> values;
     bool writeFailing = false;
-    // Encoded values the storage refused (its quota, storage blocked): written again, with
-    // whatever comes next, until the storage takes them.
-    std::map<std::string, std::string, std::less<>> unkept;
     // The batch in progress: encoded values in the order first set, and what each key held.
     int batchDepth = 0;
     bool abandoned = false;

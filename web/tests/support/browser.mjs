@@ -145,18 +145,16 @@ export async function settledBoard(page, url) {
   await waitForRest(page);
 }
 
-// Waits until the board waits for a touch and the game rests: its main loop paused with nothing
-// due at all (the tutorial's fade, the blocks' fall and the video's load are over, however long
-// a loaded machine takes for them), and no frame ran for `poll` ms. The looks are `poll` ms
-// apart, so that waiting adds no animation frames of its own.
-export async function waitForRest(page, poll = 100, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  let last = null;
-  while (Date.now() < deadline) {
-    await page.evaluate(() => window.tessavoy.frames(true));
-    await new Promise((done) => setTimeout(done, poll));
-    last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
-    if (last.stats.restingUntilInput && last.stats.frames === 0 && last.state === 'WaittingInput') return;
+// Waits until the board waits for a touch and the page has stopped taking frames with nothing
+// due (no tween, task or countdown left): the tutorial's fade and the blocks' fall are over,
+// however long a loaded machine takes for them. `polling`: 'raf' looks on every animation frame,
+// a number every so many ms (a measurement that must not add work to the frames it times).
+export async function waitForRest(page, timeout = 20000, polling = 'raf') {
+  try {
+    await page.waitForFunction(() => window.tessavoy.board().state === 'WaittingInput' &&
+      window.tessavoy.frames(false).resting, null, { timeout, polling });
+  } catch (e) {
+    const last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
+    throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);
   }
-  throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);
 }

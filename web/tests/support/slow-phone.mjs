@@ -89,7 +89,7 @@ async function mergeOnce(browser, url, slowdown) {
       s.release = null;
     });
     await touchDrag(page, points);
-    await waitForRest(page, 250, 60000);
+    await waitForRest(page, 60000, 250);
     const seen = await page.evaluate(() => window.tessavoyProbe);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     await cdp.detach();
@@ -99,7 +99,6 @@ async function mergeOnce(browser, url, slowdown) {
     if (seen.release === null) throw new Error('the finger\'s release never reached the page');
     const drawn = seen.draws.filter((t) => t >= seen.release);
     if (!drawn.length) throw new Error('nothing was drawn after the release');
-    // The frames after the last drawn one are the quiet ones waitForRest counted.
     const lastDraw = drawn[drawn.length - 1];
     const intervals = [];
     for (let i = 1; i < seen.frames.length; ++i) {

@@ -6,7 +6,7 @@
 // Sprite pictures live in atlas pages on the GPU only (a lost context asks the program to send
 // them again); each text is drawn once by a 2D context into a text page and kept there until the
 // page is full, when the page starts afresh. Commands are laid out as WebCanvas::Pack writes them.
-// `text` lends the text layout of canvas.js: {fit(id, text, px, bold, w, h), lines(id, text,
+// `text` lends the text layout of canvas.js: {fit(id, text, px, bold, w, h, oneLine), lines(id, text,
 // wrap), font(px, bold), ascent, lineHeight}. Returns null when the canvas has no WebGL.
 Module.tvCanvasGL = function (canvas, text) {
   'use strict';
@@ -510,11 +510,11 @@ Module.tvCanvasGL = function (canvas, text) {
     const bx = f[o + 8] - f[o + 2], by = f[o + 9] - f[o + 3];
     const rectW = Math.hypot(ax, ay), rectH = Math.hypot(bx, by);
     if (rectW < 1 || rectH < 1) return;
-    const bold = f[o + 42] !== 0;
+    const bold = (f[o + 42] & 1) !== 0, oneLine = (f[o + 42] & 2) !== 0;
     const id = f[o + 40];
-    const px = text.fit(id, txt, Math.min(1024, Math.max(4, Math.round(f[o + 41]))), bold, rectW, rectH);
+    const px = text.fit(id, txt, Math.min(1024, Math.max(4, Math.round(f[o + 41]))), bold, rectW, rectH, oneLine);
     const key = f[o + 43];
-    const b = textBlock(id, txt, px, bold, Math.floor(rectW), key);
+    const b = textBlock(id, txt, px, bold, oneLine ? 0 : Math.floor(rectW), key);
     if (!b) return;
     // Where the block sits in the rectangle, in its own pixels.
     const left = (key === 0 ? 0 : key === 2 ? rectW - b.widest : (rectW - b.widest) / 2) - b.pad;

@@ -271,16 +271,17 @@ Module.tvCanvas = (function () {
   }
 
   // The largest size up to px at which every word fits the box's width and the wrapped lines
-  // its height (one line always fits the height): the desktop shrinks a text the same way.
-  function fitSize(id, text, px, bold, rectW, rectH) {
-    const key = id + '|' + px + (bold ? 'b' : 'r') + Math.floor(rectW) + 'x' + Math.floor(rectH);
+  // its height (one line always fits the height): the desktop shrinks a text the same way, all
+  // its lines by the one factor. A one-line caption (a control's) shrinks to the width instead.
+  function fitSize(id, text, px, bold, rectW, rectH, oneLine) {
+    const key = id + '|' + px + (bold ? 'b' : 'r') + (oneLine ? '1' : 'n') + Math.floor(rectW) + 'x' + Math.floor(rectH);
     const known = fits.get(key);
     if (known !== undefined) return known;
     const smallest = Math.max(6, Math.floor(px * 2 / 5));
     let size = px;
     while (size > smallest) {
       useFont(size, bold);
-      const lines = layout(id, text, Math.floor(rectW));
+      const lines = layout(id, text, oneLine ? 0 : Math.floor(rectW));
       const wide = lines.some(function (l) { return l.w > rectW; });
       if (!wide && (lines.length === 1 || lines.length * Math.round(size * LINE_HEIGHT) <= rectH)) break;
       size = Math.max(smallest, size - Math.max(1, Math.floor(size / 16)));
@@ -297,10 +298,10 @@ Module.tvCanvas = (function () {
     const bx = f[o + 8] - f[o + 2], by = f[o + 9] - f[o + 3];
     const rectW = Math.hypot(ax, ay), rectH = Math.hypot(bx, by);
     if (rectW < 1 || rectH < 1) return;
-    const bold = f[o + 42] !== 0;
-    const px = fitSize(f[o + 40], text, Math.min(1024, Math.max(4, Math.round(f[o + 41]))), bold, rectW, rectH);
+    const bold = (f[o + 42] & 1) !== 0, oneLine = (f[o + 42] & 2) !== 0;
+    const px = fitSize(f[o + 40], text, Math.min(1024, Math.max(4, Math.round(f[o + 41]))), bold, rectW, rectH, oneLine);
     useFont(px, bold);
-    const lines = layout(f[o + 40], text, Math.floor(rectW));
+    const lines = layout(f[o + 40], text, oneLine ? 0 : Math.floor(rectW));
     const lineH = Math.round(px * LINE_HEIGHT);
     const align = f[o + 43];
     ctx.setTransform(ax / rectW, ay / rectW, bx / rectH, by / rectH, f[o + 2], f[o + 3]);
@@ -407,7 +408,7 @@ Module.tvCanvas = (function () {
   // What the WebGL drawing borrows: the same fitting and wrapping as the 2D drawing's.
   const textLayout = {
     family: FONT, ascent: ASCENT, lineHeight: LINE_HEIGHT,
-    fit: function (id, text, px, bold, w, h) { return fitSize(id, text, px, bold, w, h); },
+    fit: function (id, text, px, bold, w, h, oneLine) { return fitSize(id, text, px, bold, w, h, oneLine); },
     lines: function (id, text, wrap) { return layout(id, text, wrap); },
     font: function (px, bold) { useFont(px, bold); },
   };

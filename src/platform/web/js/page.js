@@ -206,9 +206,24 @@ Module.tvPage = (function () {
   };
 
   // --- before start: settings.json and the font, fetched while the game's code loads ---
-  const settings = fetch('settings.json', { cache: 'no-cache' }).then(function (r) {
-    return r.ok ? r.text() : null;
-  }).then(function (text) { page.settingsText = text; }, function () {});
+  // A network that never answers (a captive portal) must not hold the start: the service
+  // worker serves its kept copy after 3 s; without one the game starts with the defaults.
+  const SETTINGS_WAIT_MS = 4000;
+  const settings = new Promise(function (done) {
+    const abort = typeof AbortController === 'function' ? new AbortController() : null;
+    let waited = false;
+    const timer = setTimeout(function () {
+      waited = true;
+      if (abort) abort.abort();
+      done();
+    }, SETTINGS_WAIT_MS);
+    fetch('settings.json', { cache: 'no-cache', signal: abort ? abort.signal : undefined }).then(function (r) {
+      return r.ok ? r.text() : null;
+    }).then(function (text) { if (!waited) page.settingsText = text; }, function () {}).then(function () {
+      clearTimeout(timer);
+      done();
+    });
+  });
 
   let fontsLate = false, started = false;
   const fonts = document.fonts && document.fonts.load
@@ -270,6 +285,8 @@ Module.tvPage = (function () {
     board: function () { return ask(Module._tv_hook_board); },
     cell: function (row, col) { return onPage(ask(Module._tv_hook_cell, row, col)); },
     element: function (name) { return onPage(ask(Module._tv_hook_element, name)); },
+    // What the named elements draw and where the board is, in canvas pixels (top-left origin).
+    layout: function (names) { return ask(Module._tv_hook_layout, names.join(',')); },
     frames: function (reset) { return ask(Module._tv_hook_frames, reset ? 1 : 0); },
     log: function () { return ask(Module._tv_hook_log); },
     // What --verify prints for a replay code: {"valid", "score", "moves", "biggestBlock", "rules", "boardHash"}.
