@@ -177,6 +177,11 @@ Module.tvCanvasGL = function (canvas, text) {
     return [x0 - m, y0 - m, x1 + m, y1 + m];
   }
 
+  function meets(b, list) {
+    for (const r of list) if (b[0] < r[2] && r[0] < b[2] && b[1] < r[3] && r[1] < b[3]) return true;
+    return false;
+  }
+
   function area(r) { return Math.max(0, r[2] - r[0]) * Math.max(0, r[3] - r[1]); }
 
   function add(list, r) {
@@ -605,9 +610,11 @@ Module.tvCanvasGL = function (canvas, text) {
         onClear(f[o + 10], f[o + 11], f[o + 12]);
         continue;
       }
-      setClip(f, o);
       const alpha = f[o + 13];
       if (alpha <= 0 && kind !== 4) continue;
+      // Outside every rectangle drawn again: nothing of it would show.
+      if (rects && !meets(bounds(f, o), rects)) continue;
+      setClip(f, o);
       paint(f[o + 10], f[o + 11], f[o + 12], alpha);
       if (kind === 1) drawSprite(f, o);
       else if (kind === 2) drawSliced(f, o);
