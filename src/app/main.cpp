@@ -296,6 +296,7 @@ int main(int argc, char** argv) {
         so.height = o.height;
         so.sizeGiven = o.sizeGiven;
         so.placementFile = (dataDir / "window.json").string();
+        so.keepPixels = !o.screenshot.empty();
         so.sdlStarted = openPrefs;
         if (!backend->Init(so)) {
             std::fprintf(stderr, "tessavoy: cannot start the display: %s\n", backend->LastError().c_str());

@@ -208,3 +208,46 @@ TEST_F(SdlDrawing, IconsAndLabelsSideBySideDrawInThreeRuns) {
     drawer.Draw(commands);
     EXPECT_EQ(drawer.LastRunCount(), 5u);
 }
+
+// Once the drawer is told to, a picture's pixels go as soon as its texture holds them (those
+// uploaded before at once); the picture keeps its size and goes on drawing from the texture.
+TEST_F(SdlDrawing, PixelsGoOnceTheTextureHoldsThem) {
+    auto solid = [](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+        Sprite s;
+        s.name = name;
+        auto bitmap = std::make_shared<Bitmap>(8, 8);
+        for (std::size_t i = 0; i < bitmap->rgba.size(); i += 4) {
+            bitmap->rgba[i] = r;
+            bitmap->rgba[i + 1] = g;
+            bitmap->rgba[i + 2] = b;
+            bitmap->rgba[i + 3] = 255;
+        }
+        s.image = std::move(bitmap);
+        s.pixelWidth = s.pixelHeight = 8;
+        return Sprites::Add(std::move(s));
+    };
+    const Sprite* red = solid("TestPixelsGoRed", 255, 0, 0);
+    const Sprite* blue = solid("TestPixelsGoBlue", 0, 0, 255);
+    SdlDrawer drawer(renderer, *fonts);
+    DrawCommand clear = Quad(DrawCommand::Kind::Clear, 0, 0, 0, 0);
+    clear.color = {0, 0, 0, 1};
+    DrawCommand left = Quad(DrawCommand::Kind::Sprite, 0, 0, 32, 64);
+    left.sprite = red;
+    DrawCommand right = Quad(DrawCommand::Kind::Sprite, 32, 0, 32, 64);
+    right.sprite = blue;
+
+    drawer.Draw({clear, left});
+    EXPECT_EQ(red->image->rgba.size(), 8u * 8 * 4) << "pixels stay until the drawer is told";
+    drawer.ReleasePixelsOnUpload();
+    EXPECT_TRUE(red->image->rgba.empty()) << "uploaded before: let go at once";
+    EXPECT_EQ(blue->image->rgba.size(), 8u * 8 * 4) << "not uploaded yet: kept for its upload";
+
+    for (int frame = 0; frame < 2; ++frame) {
+        drawer.Draw({clear, left, right});
+        EXPECT_TRUE(blue->image->rgba.empty()) << frame;
+        EXPECT_EQ(blue->image->width, 8);
+        EXPECT_EQ(blue->image->height, 8);
+        EXPECT_EQ(Pixel(16, 32) & 0xFFFFFFu, 0xFF0000u) << frame;
+        EXPECT_EQ(Pixel(48, 32) & 0xFFFFFFu, 0x0000FFu) << frame;
+    }
+}

@@ -25,6 +25,7 @@
 
 struct SdlBackend::State {
     bool headless = true;
+    bool keepPixels = false;
     bool sdlUp = false, ttfUp = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlWindowManners> manners;
@@ -76,6 +77,7 @@ bool SdlBackend::Init(const SdlOptions& options) {
     Shutdown();
     state = std::make_unique<State>();
     state->headless = options.headless;
+    state->keepPixels = options.keepPixels;
     if (options.width <= 0 || options.height <= 0) return Fail("bad screen size");
     if (TTF_Init() != 0) return Fail(std::string("TTF_Init: ") + TTF_GetError());
     state->ttfUp = true;
@@ -114,6 +116,9 @@ bool SdlBackend::Init(const SdlOptions& options) {
     if (SDL_GetRendererInfo(state->renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
 
     state->drawer = std::make_unique<SdlDrawer>(state->renderer, state->fonts);
+    // Pictures read from a pack are needed only until their textures hold them; pictures made
+    // here stay until the thread that packs them is done (FinishStartUp).
+    if (!options.headless && !options.keepPixels && !state->maker.joinable()) state->drawer->ReleasePixelsOnUpload();
     if (!options.headless) InstallUrlOpener();
     return true;
 }
@@ -122,6 +127,8 @@ void SdlBackend::FinishStartUp() {
     if (!state || state->headless || state->startUpFinished) return;
     state->startUpFinished = true;
     if (state->maker.joinable()) state->maker.join();
+    // The pack is written: from here on the pictures are needed only in their textures.
+    if (!state->keepPixels && state->drawer) state->drawer->ReleasePixelsOnUpload();
     if (state->window) SdlWindowManners::SetIcon(state->window, SdlWindowManners::MakeIcon());
     state->audio = SdlAudio::Open(std::move(state->clips));
     state->clips = {};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -91,9 +92,33 @@ void SdlDrawer::FreeTexture(Texture& t) {
     t = Texture{};
 }
 
+namespace {
+// The sprite keeps its picture's size, not its pixels. The registry owns its sprites as
+// mutable objects; a drawer only sees them as const.
+void ReleasePixels(const Sprite& sprite) {
+    if (!sprite.image || sprite.image->rgba.empty()) return;
+    auto sized = std::make_shared<Bitmap>();
+    sized->width = sprite.image->width;
+    sized->height = sprite.image->height;
+    const_cast<Sprite&>(sprite).image = std::move(sized);
+}
+
+bool HasPixels(const Bitmap& img) {
+    return img.rgba.size() >= static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+}
+}  // namespace
+
+void SdlDrawer::ReleasePixelsOnUpload() {
+    releasePixels = true;
+    for (const auto& [sprite, texture] : textures)
+        if (texture.texture) ReleasePixels(*sprite);
+}
+
 // Into an atlas page when it fits there, else a texture of its own.
 bool SdlDrawer::Upload(const Sprite& sprite, Texture& t) {
     const Bitmap& img = *sprite.image;
+    // Pixels let go before (only ever after an upload): the texture is gone, nothing to show.
+    if (!HasPixels(img)) return false;
     t.width = img.width;
     t.height = img.height;
     t.version = sprite.version;
@@ -127,6 +152,7 @@ const SdlDrawer::Texture& SdlDrawer::TextureOf(const Sprite* sprite) {
         t = Texture{};
         return white;
     }
+    if (releasePixels) ReleasePixels(*sprite);
     return t;
 }
 

@@ -24,6 +24,10 @@ public:
     SdlDrawer& operator=(const SdlDrawer&) = delete;
 
     void Draw(const std::vector<DrawCommand>& commands);
+    // From now on a picture's pixels are let go once its texture holds them (those uploaded
+    // already at once): the textures are all that is drawn from. Only for a drawer whose
+    // pictures nothing else reads again (no second drawer, no pack still being written).
+    void ReleasePixelsOnUpload();
     // Draw calls' worth of state runs in the last frame (one per texture or clip change).
     std::size_t LastRunCount() const { return batcher.RunCount(); }
 
@@ -75,6 +79,7 @@ private:
     SdlTextCache texts;
     Texture white;
     std::unordered_map<const Sprite*, Texture> textures;
+    bool releasePixels = false;
     std::vector<Resolved> resolved;
     struct ClipRect {
         int x = 0, y = 0, w = 0, h = 0;

@@ -21,6 +21,9 @@ EM_JS(int, tv_canvas_draw_glyph, (int ch, int cellW, int cellH, uint8_t* alphaOu
 // clang-format on
 
 namespace {
+// Bumped when the page's WebGL context came back after a loss: every picture goes over again.
+unsigned lostContexts = 0;
+
 // Texts come and go (scores, prices); past this many the ids start afresh on both sides.
 constexpr std::size_t MaxTexts = 2048;
 
@@ -79,7 +82,14 @@ void WebCanvas::Pack(const DrawCommand& c) {
     f[43] = AlignCode(c.align);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void tv_canvas_lost() { ++lostContexts; }
+
 bool WebCanvas::Render(const Engine& engine) {
+    if (seenLosses != lostContexts) {
+        seenLosses = lostContexts;
+        sprites.clear();
+        shown.Forget();
+    }
     list.Build(engine);
     const auto& commands = list.Commands();
     if (shown.Matches(commands)) return false;

@@ -1,6 +1,7 @@
-// Draws the engine's scene on the page's canvas with its 2D context. Each frame the draw list
-// is packed into one float buffer that the page's drawing code (js/canvas.js) walks in a
-// single call; sprite pictures and texts cross over once, when they first appear or change.
+// Draws the engine's scene on the page's canvas, with WebGL where the browser has it, else
+// with a 2D context. Each frame the draw list is packed into one float buffer that the page's
+// drawing code (js/canvas.js) walks in a single call; sprite pictures and texts cross over
+// once, when they first appear or change (and the pictures again after a lost GL context).
 #pragma once
 #include "engine/render/RenderList.h"
 #include "engine/render/ShownFrame.h"
@@ -42,4 +43,5 @@ private:
     std::unordered_map<const Sprite*, Uploaded> sprites;
     std::unordered_map<std::string, int> texts;
     int nextSpriteId = 0;
+    unsigned seenLosses = 0;
 };

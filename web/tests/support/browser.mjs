@@ -147,11 +147,12 @@ export async function settledBoard(page, url) {
 
 // Waits until the board waits for a touch and the page has stopped taking frames with nothing
 // due (no tween, task or countdown left): the tutorial's fade and the blocks' fall are over,
-// however long a loaded machine takes for them.
-export async function waitForRest(page, timeout = 20000) {
+// however long a loaded machine takes for them. `polling`: 'raf' looks on every animation frame,
+// a number every so many ms (a measurement that must not add work to the frames it times).
+export async function waitForRest(page, timeout = 20000, polling = 'raf') {
   try {
     await page.waitForFunction(() => window.tessavoy.board().state === 'WaittingInput' &&
-      window.tessavoy.frames(false).resting, null, { timeout });
+      window.tessavoy.frames(false).resting, null, { timeout, polling });
   } catch (e) {
     const last = await page.evaluate(() => ({ stats: window.tessavoy.frames(false), state: window.tessavoy.board().state }));
     throw new Error(`the board never came to rest: ${JSON.stringify(last)}`);

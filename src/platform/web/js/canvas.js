@@ -1,6 +1,8 @@
-// The drawing side of WebCanvas: sprite pictures kept as canvases (with tinted copies, since
-// a 2D context cannot tint), the frame's texts, and one walk over the packed draw list.
-// Commands are laid out as WebCanvas::Pack writes them (WebCanvas::Stride floats each).
+// The drawing side of WebCanvas: the frame's texts, their layout, and one walk over the packed
+// draw list. A WebGL canvas draws it (canvas-gl.js); where the browser has no WebGL (or the
+// address asks for ?canvas=2d) a 2D context does, with sprite pictures kept as canvases and
+// tinted copies of them, since a 2D context cannot tint. Commands are laid out as
+// WebCanvas::Pack writes them (WebCanvas::Stride floats each).
 Module.tvCanvas = (function () {
   'use strict';
   const FONT = '"Tessavoy Sans", "DejaVu Sans", Verdana, Arial, sans-serif';
@@ -11,6 +13,8 @@ Module.tvCanvas = (function () {
   const RAD_TO_DEG = 57.2957795;
 
   let canvas = null, ctx = null;
+  let gl = null;                 // the WebGL drawing, when the canvas has it
+  let measure = null;            // the 2D context that measures texts
   const sprites = [];
   let texts = [];
   let layouts = new Map();
@@ -30,10 +34,27 @@ Module.tvCanvas = (function () {
 
   function attach(element) {
     canvas = element;
+    let wanted = '';
+    try { wanted = new URLSearchParams(location.search).get('canvas') || ''; } catch (e) { /* no address */ }
+    if (wanted !== '2d') {
+      try {
+        gl = Module.tvCanvasGL(canvas, textLayout);
+      } catch (e) {
+        gl = null;
+      }
+    }
+    if (gl) {
+      measure = newCanvas(1, 1).getContext('2d');
+      api.kind = gl.kind;
+      return;
+    }
     ctx = canvas.getContext('2d', { alpha: false });
+    measure = ctx;
+    api.kind = '2d';
   }
 
   function uploadSprite(id, w, h, ptr, bl, bb, br, bt) {
+    if (gl) return gl.uploadSprite(id, w, h, ptr, bl, bb, br, bt);
     const c = newCanvas(w, h);
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4).slice();
     c.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
@@ -68,7 +89,12 @@ Module.tvCanvas = (function () {
   }
 
   function setText(id, text) { texts[id] = text; }
-  function clearTexts() { texts = []; layouts = new Map(); fits = new Map(); }
+  function clearTexts() {
+    texts = [];
+    layouts = new Map();
+    fits = new Map();
+    if (gl) gl.textsChanged();
+  }
 
   function setClip(f, o) {
     const on = f[o + 14] !== 0;
@@ -221,7 +247,7 @@ Module.tvCanvas = (function () {
       let line = '';
       for (const word of para.split(' ')) {
         const candidate = line ? line + ' ' + word : word;
-        if (line && wrap > 0 && ctx.measureText(candidate).width > wrap) {
+        if (line && wrap > 0 && measure.measureText(candidate).width > wrap) {
           lines.push(line);
           line = word;
         } else {
@@ -230,7 +256,7 @@ Module.tvCanvas = (function () {
       }
       lines.push(line);
     }
-    l = lines.map(function (t) { return { t: t, w: ctx.measureText(t).width }; });
+    l = lines.map(function (t) { return { t: t, w: measure.measureText(t).width }; });
     if (layouts.size >= MAX_LAYOUTS) layouts = new Map();
     layouts.set(key, l);
     return l;
@@ -240,7 +266,7 @@ Module.tvCanvas = (function () {
     const wanted = (bold ? 'bold ' : '') + px + 'px ' + FONT;
     if (wanted !== font) {
       font = wanted;
-      ctx.font = font;
+      measure.font = font;
     }
   }
 
@@ -288,22 +314,29 @@ Module.tvCanvas = (function () {
     }
   }
 
-  function clear(f, o) {
-    if (clip !== null) ctx.restore();
-    clip = null;
-    const bg = colour(f[o + 10], f[o + 11], f[o + 12], 1);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.fillStyle = bg;
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    // The page around the canvas (safe areas, a wide screen's sides) takes the same colour.
+  // The page around the canvas (safe areas, a wide screen's sides) takes the background's colour.
+  function pageBackground(r, g, b) {
+    const bg = colour(r, g, b, 1);
     if (bg !== background) {
       background = bg;
       document.documentElement.style.backgroundColor = bg;
     }
+    return bg;
   }
 
+  function clear(f, o) {
+    if (clip !== null) ctx.restore();
+    clip = null;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = pageBackground(f[o + 10], f[o + 11], f[o + 12]);
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+  }
+
+  function textOf(id) { return texts[id]; }
+
   function draw(base, count, stride) {
+    if (gl) return gl.draw(base, count, stride, textOf, pageBackground);
     if (!ctx) return;
     const f = HEAPF32;
     ctx.save();
@@ -365,10 +398,26 @@ Module.tvCanvas = (function () {
   }
 
   // A late font changes every text's width.
-  function fontsChanged() { layouts = new Map(); fits = new Map(); }
+  function fontsChanged() {
+    layouts = new Map();
+    fits = new Map();
+    font = '';
+    if (gl) gl.textsChanged();
+  }
 
-  return {
+  // What the WebGL drawing borrows: the same fitting and wrapping as the 2D drawing's.
+  const textLayout = {
+    family: FONT, ascent: ASCENT, lineHeight: LINE_HEIGHT,
+    fit: function (id, text, px, bold, w, h, oneLine) { return fitSize(id, text, px, bold, w, h, oneLine); },
+    lines: function (id, text, wrap) { return layout(id, text, wrap); },
+    font: function (px, bold) { useFont(px, bold); },
+  };
+
+  // `kind`: what draws, 'webgl2', 'webgl' or '2d', once attached.
+  const api = {
+    kind: null,
     attach: attach, uploadSprite: uploadSprite, setText: setText, clearTexts: clearTexts, draw: draw,
     drawDigitGlyph: drawDigitGlyph, fontsChanged: fontsChanged,
   };
+  return api;
 })();
