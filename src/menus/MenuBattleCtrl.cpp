@@ -73,6 +73,10 @@ void MenuBattleCtrl::UpdateStoreNotice() {
 
 void MenuBattleCtrl::Update() { UpdateStoreNotice(); }
 
+double MenuBattleCtrl::UpdateDueIn() const {
+    return storeNoticeTxt && Prefs::Store().Trouble() != shownTrouble ? 0 : NeverDue;
+}
+
 void MenuBattleCtrl::UpdateCoinInfo() {
     SetText(coinTxt, std::to_string(Setting::GetCoin()));
     UpdateItemAffordability();

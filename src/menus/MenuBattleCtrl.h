@@ -87,10 +87,16 @@ public:
 
     void ApplyCurThemeAdditionalWork() override;
 
+    MenuBattleCtrl() { reportsDue = true; }
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // A write that fails or is kept again after this frame's Update (in a move's task, a
+    // tween's callback) changes the notice in the next frame, which a page or window at rest
+    // would otherwise not take until the player touches it.
+    double UpdateDueIn() const override;
 
 private:
     void OnClickItem(Item item);

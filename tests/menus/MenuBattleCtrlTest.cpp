@@ -239,3 +239,21 @@ TEST(MenuBattleStoreNotice, ShownOnlyWhileProgressIsNotKept) {
     EXPECT_TRUE(h.IsActive("StoreNoticeText"));
     EXPECT_EQ(h.TextOf("StoreNoticeText"), "No save file can be used: progress is not kept");
 }
+
+// A write fails (or is kept again) after the HUD's turn in a frame, in a move's task or a
+// tween's callback: a board at rest must take a frame for the notice at once, not at the
+// next touch, and rests again once the notice says so.
+TEST(MenuBattleStoreNotice, ATroubleComingAtRestTakesAFrameAndNoMore) {
+    SceneHarness h;
+    h.StepSeconds(3);
+    ASSERT_GT(h.GetEngine().RealSecondsToNextDue(), 0) << "the settled board rests";
+    for (const char* trouble : {"The disk is full: progress is not kept", ""}) {
+        SCOPED_TRACE(trouble);
+        Prefs::Store().SetTrouble(trouble);
+        EXPECT_EQ(h.GetEngine().RealSecondsToNextDue(), 0);
+        h.Step();
+        EXPECT_EQ(h.IsActive("StoreNoticeText"), *trouble != '\0');
+        h.StepSeconds(1);
+        EXPECT_GT(h.GetEngine().RealSecondsToNextDue(), 0) << "the notice keeps no frame coming";
+    }
+}

@@ -1,6 +1,9 @@
-// A read-only look into the running game for the page's tests (window.tessavoy in
-// js/page.js): the board, where cells and controls are on the canvas, frame timings, the log.
-// Positions are canvas pixels with the origin top-left, as the page's events use them.
+// A look into the running game for the page's tests (window.tessavoy in js/page.js): the
+// board, where cells and controls are on the canvas, frame timings, the log. Positions are
+// canvas pixels with the origin top-left, as the page's events use them. Two calls change the
+// game for a scripted one: tv_hook_set_cell lays out the board it needs (a last move, a
+// continue offer), nothing a player could not put in their own saved game; tv_hook_time_scale
+// plays its animations faster.
 #include "app/web/WebApp.h"
 #include "board/BattleCtrl.h"
 #include "board/GameSate.h"
@@ -8,10 +11,12 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "os/Json.h"
 #include "replay/ReplayGame.h"
+#include "view/BlockCtrl.h"
 #include <emscripten.h>
 #include <algorithm>
 #include <string>
@@ -161,6 +166,44 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_frames(int reset) {
     Reply(j);
     if (reset) s = {};
     return reply.c_str();
+}
+
+// 1 when a tap at the centre of the element of that name would reach it: it is active and
+// nothing above it (a menu fading in or out, a dialog) takes the tap first; else 0.
+EMSCRIPTEN_KEEPALIVE int tv_hook_clickable(const char* name) {
+    if (!WebApp::Instance || !name) return 0;
+    Engine& engine = WebApp::Instance->GetEngine();
+    const Entity* e = engine.Find(name);
+    const RectTransform* rt = e && e->activeInHierarchy() ? e->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return 0;
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    const Graphic* top = engine.UIEvents().RaycastTop({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    for (const Entity* hit = top ? &top->entity() : nullptr; hit; hit = hit->parent())
+        if (hit == e) return 1;
+    return 0;
+}
+
+// Puts `number` (a power of two from 2 on) without a coin into the cell of a board that waits
+// for a touch, as a saved game would have it; the next move saves it. 1 when done, 0 when the
+// board is not waiting or the cell or number is not one.
+EMSCRIPTEN_KEEPALIVE int tv_hook_set_cell(int row, int col, int number) {
+    BattleCtrl* battle = BattleCtrl::Instance;
+    if (!battle || battle->GetGameState() != GameSate::WaittingInput) return 0;
+    if (row < 0 || row >= BattleCtrl::RowNum || col < 0 || col >= BattleCtrl::ColNum) return 0;
+    if (number < 2 || (number & (number - 1)) != 0) return 0;
+    BlockCtrl* block = battle->GetBlock(row, col);
+    if (!block) return 0;
+    block->SetData(BlockData(number, false));
+    return 1;
+}
+
+// Game time runs `scale` times as fast as the browser's from the next frame on (1: as a
+// player has it); what waits on real time (a button's zoom) keeps its pace. 0 when not taken.
+EMSCRIPTEN_KEEPALIVE int tv_hook_time_scale(double scale) {
+    if (!WebApp::Instance || !(scale > 0 && scale <= 100)) return 0;
+    WebApp::Instance->GetEngine().clock.timeScale = static_cast<float>(scale);
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tv_hook_log() {
