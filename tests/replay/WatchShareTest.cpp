@@ -3,7 +3,6 @@
 // speeds up; Share hands on a link whose code verifies to the game, and says it was copied.
 #include "support/SceneHarness.h"
 
-#include "driver/ChainFinder.h"
 #include "engine/Time.h"
 #include "menus/MenuCtrl.h"
 #include "menus/ReplayPlayerCtrl.h"
@@ -29,21 +28,9 @@ std::string ProgramText(const char* path) {
     return text.str();
 }
 
-// Longest chains until the game-over menu is up (the continue offer left to run out).
+// Until the game-over menu is up and its watch button takes a tap.
 void PlayToGameOver(SceneHarness& h) {
-    for (int i = 0; i < 400 && !h.Board().IsGameEnded(); ++i) {
-        if (h.Board().GetGameState() == GameSate::WaittingInput && !h.IsActive("MenuContinue")) {
-            const auto chain = ChainFinder::Longest(h.Values());
-            if (chain.size() >= 2) {
-                h.Press(chain[0].row(), chain[0].col());
-                for (std::size_t k = 1; k < chain.size(); ++k) h.DragTo(chain[k].row(), chain[k].col());
-                h.Release();
-            }
-        }
-        if (h.IsActive("CongratsOkButton")) h.Click("CongratsOkButton");
-        h.StepSeconds(0.5f);
-    }
-    ASSERT_TRUE(h.Board().IsGameEnded());
+    ASSERT_TRUE(h.PlayToGameOver());
     ASSERT_TRUE(h.StepUntil([&] { return h.IsClickable("GameOverWatchButton"); }, 3));
 }
 

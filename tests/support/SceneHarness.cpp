@@ -1,5 +1,6 @@
 #include "support/SceneHarness.h"
 
+#include "driver/ChainFinder.h"
 #include "engine/Entity.h"
 #include "engine/Input.h"
 #include "engine/render/Camera.h"
@@ -125,6 +126,22 @@ void SceneHarness::ReleaseAt(Vector2 screen) {
 void SceneHarness::Press(int row, int col) { PressAt(CellScreenPoint(row, col)); }
 void SceneHarness::DragTo(int row, int col) { MoveTo(CellScreenPoint(row, col)); }
 void SceneHarness::Release() { ReleaseAt(pointer); }
+
+bool SceneHarness::PlayToGameOver() {
+    for (int i = 0; i < 400 && !Board().IsGameEnded(); ++i) {
+        if (Board().GetGameState() == GameSate::WaittingInput && !IsActive("MenuContinue")) {
+            const auto chain = ChainFinder::Longest(Values());
+            if (chain.size() >= 2) {
+                Press(chain[0].row(), chain[0].col());
+                for (std::size_t k = 1; k < chain.size(); ++k) DragTo(chain[k].row(), chain[k].col());
+                Release();
+            }
+        }
+        if (IsActive("CongratsOkButton")) Click("CongratsOkButton");
+        StepSeconds(0.5f);
+    }
+    return Board().IsGameEnded();
+}
 
 void SceneHarness::Chain(std::initializer_list<std::pair<int, int>> cells) {
     bool first = true;

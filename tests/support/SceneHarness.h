@@ -94,6 +94,9 @@ public:
     void Release();
     // Press on the first cell, drag through the others, release.
     void Chain(std::initializer_list<std::pair<int, int>> cells);
+    // Longest chains until the game-over menu is up (the continue offer left to run out, the
+    // level-up dialogs closed); true when the game ended within 400 looks.
+    bool PlayToGameOver();
     void Tap(int row, int col);
     // Pointer input at screen points (pixels, origin bottom-left).
     void PressAt(Vector2 screen);
