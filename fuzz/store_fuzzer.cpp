@@ -52,9 +52,7 @@ bool Settled(SceneHarness& h) {
 bool PlayLongestChain(SceneHarness& h) {
     const auto chain = ChainFinder::Longest(h.Values());
     if (chain.size() < 2) return false;
-    h.Press(chain.front().row(), chain.front().col());
-    for (std::size_t i = 1; i < chain.size(); ++i) h.DragTo(chain[i].row(), chain[i].col());
-    h.Release();
+    h.DragChain(chain);
     return h.StepUntil([&] { return Settled(h); }, MoveSeconds);
 }
 

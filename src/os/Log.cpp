@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-const char* LevelName(LogLevel level) {
+const char* LogLevelName(LogLevel level) {
     switch (level) {
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
@@ -15,13 +13,15 @@ const char* LevelName(LogLevel level) {
     return "info";
 }
 
+namespace {
+
 class StderrSink : public LogSink {
 public:
     void Write(LogLevel level, std::string_view line) override {
         if (level < minLevel) return;
         // One buffer and one fwrite, so lines of a crash report do not interleave.
         std::string text = "[";
-        text += LevelName(level);
+        text += LogLevelName(level);
         text += "] ";
         text += line;
         text += '\n';

@@ -6,6 +6,9 @@
 
 enum class LogLevel { Info, Warning, Error };
 
+// "info", "warning" or "error", as every sink writes it.
+const char* LogLevelName(LogLevel level);
+
 class LogSink {
 public:
     virtual ~LogSink() = default;

@@ -56,9 +56,7 @@ SceneHarness::Options At(int64_t clock, std::unique_ptr<PrefsStore> prefs, uint6
 void PlayOneMove(SceneHarness& h) {
     const auto chain = ChainFinder::Longest(h.Values());
     ASSERT_GE(chain.size(), 2u);
-    h.Press(chain[0].row(), chain[0].col());
-    for (std::size_t k = 1; k < chain.size(); ++k) h.DragTo(chain[k].row(), chain[k].col());
-    h.Release();
+    h.DragChain(chain);
     ASSERT_TRUE(h.StepUntil([&] { return h.Board().GetGameState() == GameSate::WaittingInput || h.Board().IsGameEnded(); }, 5));
 }
 

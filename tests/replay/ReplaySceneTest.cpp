@@ -22,12 +22,6 @@ namespace {
 
 bool Settled(SceneHarness& h) { return h.Board().GetGameState() == GameSate::WaittingInput; }
 
-void Drag(SceneHarness& h, const std::vector<BlockCoor>& chain) {
-    h.Press(chain[0].row(), chain[0].col());
-    for (std::size_t i = 1; i < chain.size(); ++i) h.DragTo(chain[i].row(), chain[i].col());
-    h.Release();
-}
-
 std::vector<BlockCoor> LongestChain(SceneHarness& h) { return ChainFinder::Longest(h.Values()); }
 
 // The rules-only game at the end of the board's replay agrees with the board in the scene.
@@ -69,7 +63,7 @@ TEST(ReplayScene, EverySettledActionOfAWholeGameAgreesWithItsReplay) {
             MenuCtrl::Instance->menuContinue->ContinueGame();
             continued = true;
         } else if (!itemsPaid) {
-            Drag(h, LongestChain(h));
+            h.DragChain(LongestChain(h));
         } else if (actions % 9 == 4) {
             ASSERT_TRUE(h.Click("DoubleButton"));
             h.Tap(2, 2);
@@ -79,7 +73,7 @@ TEST(ReplayScene, EverySettledActionOfAWholeGameAgreesWithItsReplay) {
         } else if (actions % 7 == 3) {
             ASSERT_TRUE(h.Click("UndoButton"));
         } else {
-            Drag(h, LongestChain(h));
+            h.DragChain(LongestChain(h));
         }
         ++actions;
         // Items for the first 40 actions: the doubling price outgrows any purse after that.
@@ -97,12 +91,12 @@ TEST(ReplayScene, EverySettledActionOfAWholeGameAgreesWithItsReplay) {
 TEST(ReplayScene, AnUndoAndTheSameMoveDrawTheSameBlocks) {
     SceneHarness h(Rich(5));
     const std::vector<BlockCoor> chain = LongestChain(h);
-    Drag(h, chain);
+    h.DragChain(chain);
     ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 3));
     const DataGrid after = h.Data();
     ASSERT_TRUE(h.Click("UndoButton"));
     ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 3));
-    Drag(h, chain);
+    h.DragChain(chain);
     ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 3));
     EXPECT_EQ(h.Data(), after);
 }
@@ -115,13 +109,13 @@ TEST(ReplayScene, AResumedGameDrawsWhatItWouldHaveDrawn) {
     {
         SceneHarness h(Rich(8));
         for (int i = 0; i < 4; ++i) {
-            Drag(h, LongestChain(h));
+            h.DragChain(LongestChain(h));
             ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 3));
         }
         stored = Setting::GetSavedGameData();
         seed = h.Board().GetGameSeed();
         next = LongestChain(h);
-        Drag(h, next);
+        h.DragChain(next);
         ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 3));
         withoutRestart = h.Data();
     }
@@ -133,7 +127,7 @@ TEST(ReplayScene, AResumedGameDrawsWhatItWouldHaveDrawn) {
     EXPECT_EQ(h.Board().GetMoveNumber(), 4u);
     ASSERT_NE(h.Board().GetReplay(), nullptr);
     EXPECT_EQ(h.Board().GetReplay()->actions.size(), 4u);
-    Drag(h, next);
+    h.DragChain(next);
     ASSERT_TRUE(h.StepUntil([&] { return Settled(h); }, 3));
     EXPECT_EQ(h.Data(), withoutRestart);
     ExpectReplayAgrees(h);

@@ -127,15 +127,18 @@ void SceneHarness::Press(int row, int col) { PressAt(CellScreenPoint(row, col));
 void SceneHarness::DragTo(int row, int col) { MoveTo(CellScreenPoint(row, col)); }
 void SceneHarness::Release() { ReleaseAt(pointer); }
 
+void SceneHarness::DragChain(const std::vector<BlockCoor>& chain) {
+    if (chain.empty()) return;
+    Press(chain[0].row(), chain[0].col());
+    for (std::size_t k = 1; k < chain.size(); ++k) DragTo(chain[k].row(), chain[k].col());
+    Release();
+}
+
 bool SceneHarness::PlayToGameOver() {
     for (int i = 0; i < 400 && !Board().IsGameEnded(); ++i) {
         if (Board().GetGameState() == GameSate::WaittingInput && !IsActive("MenuContinue")) {
             const auto chain = ChainFinder::Longest(Values());
-            if (chain.size() >= 2) {
-                Press(chain[0].row(), chain[0].col());
-                for (std::size_t k = 1; k < chain.size(); ++k) DragTo(chain[k].row(), chain[k].col());
-                Release();
-            }
+            if (chain.size() >= 2) DragChain(chain);
         }
         if (IsActive("CongratsOkButton")) Click("CongratsOkButton");
         StepSeconds(0.5f);

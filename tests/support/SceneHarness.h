@@ -94,6 +94,8 @@ public:
     void Release();
     // Press on the first cell, drag through the others, release.
     void Chain(std::initializer_list<std::pair<int, int>> cells);
+    // Press, drag along `chain` (cells in order), release: one frame each.
+    void DragChain(const std::vector<BlockCoor>& chain);
     // Longest chains until the game-over menu is up (the continue offer left to run out, the
     // level-up dialogs closed); true when the game ended within 400 looks.
     bool PlayToGameOver();

@@ -9,17 +9,6 @@ EM_JS(void, tv_console, (int level, const char* line, int length), {
 });
 // clang-format on
 
-namespace {
-const char* LevelName(LogLevel level) {
-    switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    }
-    return "info";
-}
-}  // namespace
-
 void WebLog::Write(LogLevel level, std::string_view line) {
     tv_console(static_cast<int>(level), line.data(), static_cast<int>(line.size()));
     if (recent.size() >= Keep) recent.pop_front();
@@ -28,6 +17,6 @@ void WebLog::Write(LogLevel level, std::string_view line) {
 
 std::string WebLog::RecentJson() const {
     Json lines = Json::array();
-    for (const Line& l : recent) lines.push_back(Json{{"level", LevelName(l.level)}, {"text", l.text}});
+    for (const Line& l : recent) lines.push_back(Json{{"level", LogLevelName(l.level)}, {"text", l.text}});
     return lines.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
