@@ -186,6 +186,12 @@ async function tapCell(page, row, col) {
   await touchTap(page, await page.evaluate(([r, c]) => window.tessavoy.cell(r, c), [row, col]));
 }
 
+// Game time runs this many times faster than real time during the scripted game.
+const SpedUp = 10;
+async function timeScale(page, scale) {
+  assert.equal(await page.evaluate((s) => window.Module._tv_hook_time_scale(s), scale), 1);
+}
+
 const boardOf = (page) => page.evaluate(() => window.tessavoy.board());
 const waitFor = (page, what, fn, arg) => page.waitForFunction(fn, arg, { timeout: 15000 }).catch(() => { throw new Error(`never: ${what}`); });
 
@@ -215,10 +221,15 @@ const script = [
     await lay(page, lastMoveWithContinue);
     await chain(page, [[4, 0], [4, 1]]);
     await waitFor(page, 'the continue offer', () => window.tessavoy.element('WatchVideoButton')?.active);
+    // The offer's ten seconds would last one at the sped-up clock, less than a page starved by
+    // the other runs may take to deliver the tap: the offer counts at the real pace until its
+    // video has taken over.
+    await timeScale(page, 1);
     const offered = (await boardOf(page)).cells;
     await tap(page, 'WatchVideoButton', { pulsing: true });
     await waitFor(page, 'the video ends the offer', () => window.tessavoy.board().state === 'WaittingInput' &&
       !window.tessavoy.element('WatchVideoButton').active);
+    await timeScale(page, SpedUp);
     if (await page.evaluate(() => window.tessavoy.element('AdCloseButton')?.active)) await tap(page, 'AdCloseButton', { pulsing: true });
     return [offered];
   }],
@@ -243,7 +254,7 @@ const script = [
 async function play(page, stop = () => false) {
   const steps = [];
   await waitForBoard(page);
-  assert.equal(await page.evaluate(() => window.Module._tv_hook_time_scale(10)), 1);
+  await timeScale(page, SpedUp);
   // Whether a tap at the control's centre reaches it: nothing fading above it takes it first.
   await page.evaluate(() => {
     window.tessavoyClickable = (name) => {
