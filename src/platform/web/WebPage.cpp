@@ -12,7 +12,7 @@ EM_JS(char*, tv_page_query, (const char* name), {
     return v === null ? 0 : stringToNewUTF8(v);
 });
 EM_JS(char*, tv_page_languages, (), {
-    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     return stringToNewUTF8(list.join(','));
 });
 EM_JS(char*, tv_page_settings, (), {
@@ -29,9 +29,10 @@ EM_JS(void, tv_page_fit_canvas, (int* width, int* height, float* ratio, int* han
 EM_JS(void, tv_page_start, (), { Module.tvPage.start(); });
 EM_JS(void, tv_page_frame_drawn, (int showsBoard), { Module.tvPage.frameDrawn(!!showsBoard); });
 EM_JS(void, tv_page_open_url, (const char* url), { Module.tvPage.openUrl(UTF8ToString(url)); });
+// The whole fragment must be the code: the match has to reach its end.
 EM_JS(char*, tv_page_replay_code, (), {
-    const m = /^#r=([A-Za-z0-9_-]+)$/.exec(location.hash);
-    return m ? stringToNewUTF8(m[1]) : 0;
+    const m = /^#r=[A-Za-z0-9_-]+/.exec(location.hash);
+    return m && m[0].length === location.hash.length ? stringToNewUTF8(m[0].slice(3)) : 0;
 });
 EM_JS(char*, tv_page_address, (), { return stringToNewUTF8(location.href.split('#')[0]); });
 EM_JS(void, tv_page_share, (const char* text, const char* url, int id), {
