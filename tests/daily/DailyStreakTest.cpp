@@ -126,9 +126,15 @@ TEST_P(DailyStreak, ResultsAndTheStreakGoAsThePlayerPlays) {
             break;
         }
         }
-        if (s.today) EXPECT_EQ(Daily::Today(), s.today) << where;
-        if (s.streak >= 0) EXPECT_EQ(DailyRules::ShownStreak(Daily::State(), Daily::Today()), s.streak) << where;
-        if (s.open) EXPECT_EQ(Daily::NumberToOpen(), s.open) << where;
+        if (s.today) {
+            EXPECT_EQ(Daily::Today(), s.today) << where;
+        }
+        if (s.streak >= 0) {
+            EXPECT_EQ(DailyRules::ShownStreak(Daily::State(), Daily::Today()), s.streak) << where;
+        }
+        if (s.open) {
+            EXPECT_EQ(Daily::NumberToOpen(), s.open) << where;
+        }
     }
     const DailyState end = Daily::State();
     EXPECT_EQ(end.bestStreak, c.bestStreak);
@@ -137,7 +143,7 @@ TEST_P(DailyStreak, ResultsAndTheStreakGoAsThePlayerPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, DailyStreak, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& tested) { return std::string(tested.param.name); });
 
 // Numbers out of range in the store (a damaged or edited file) read as no result, and a streak
 // longer than the numbers before it is cut to them.

@@ -95,7 +95,7 @@ const Case Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextDue, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& tested) { return "Case" + std::to_string(tested.index); });
 
 // 150 frames stepped one by one, and one frame after 149 skipped: the same wait ends in the
 // same frame at the same time, and the frame's deltaTime spans what was skipped.

@@ -372,8 +372,11 @@ TEST(SqlitePrefs, AStoreThatCannotBeWrittenOpensReadOnly) {
         const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
         const fs::perms exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
         fs::permissions(file, readOnly);
-        if (lockFolder) fs::permissions(dir.Path(), readOnly | exec);
-        else if (::geteuid() == 0) ASSERT_EQ(::chown(dir.Path().c_str(), NobodyId, NobodyId), 0);
+        if (lockFolder) {
+            fs::permissions(dir.Path(), readOnly | exec);
+        } else if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(dir.Path().c_str(), NobodyId, NobodyId), 0);
+        }
 
         const int result = RunUnprivileged([&] {
             if (::access(file.c_str(), R_OK) != 0 || ::access(file.c_str(), W_OK) == 0) return CannotDropPrivileges;
