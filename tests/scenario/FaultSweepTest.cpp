@@ -287,7 +287,9 @@ TEST_P(FaultSweepTest, EveryFailedOperationOfAGameLosesAndCountsTwiceNothing) {
         // The disk still failed when the game closed: the file holds a state the game went
         // through (a settled board with its coins, level and counts), never a mix, and the
         // player was told if it failed while they played.
-        if (run.failedWhilePlaying > 0) EXPECT_GT(run.noticeFramesShown, 0);
+        if (run.failedWhilePlaying > 0) {
+            EXPECT_GT(run.noticeFramesShown, 0);
+        }
         EXPECT_NE(std::find(clean.states.begin(), clean.states.end(), run.file), clean.states.end())
             << testing::PrintToString(run.file);
     }
@@ -299,6 +301,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultSweepTest,
                          ::testing::Values(Sweep{"IoError", FaultyVfs::Fault::IoError, 1},
                                            Sweep{"Busy", FaultyVfs::Fault::Busy, 1},
                                            Sweep{"DiskFullFor40", FaultyVfs::Fault::DiskFull, 40}),
-                         [](const ::testing::TestParamInfo<Sweep>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Sweep>& tested) { return std::string(tested.param.name); });
 
 } // namespace

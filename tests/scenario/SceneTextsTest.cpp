@@ -100,7 +100,9 @@ protected:
 TEST_P(SceneTextsTest, EveryTextOnScreenIsFromTheCatalogue) {
     const std::string code = GetParam();
     const bool english = code == "en";
-    if (!english) ASSERT_TRUE(Translation::Use(code));
+    if (!english) {
+        ASSERT_TRUE(Translation::Use(code));
+    }
     const std::set<std::string> lines = Lines(english ? "de" : code, english);
     ASSERT_FALSE(lines.empty());
     SceneHarness h;

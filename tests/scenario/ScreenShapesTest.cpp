@@ -144,8 +144,9 @@ TEST_P(ScreenShapesTest, EveryOverlayFitsAndItsBackdropCoversTheScreen) {
             EXPECT_TRUE(box.Covers(s.width, s.height)) << name << " leaves the screen without covering it";
             ++backdrops;
         }
-        if (menu->entity().name != "MenuStatistics" && menu->entity().name != "MenuCongrats")
+        if (menu->entity().name != "MenuStatistics" && menu->entity().name != "MenuCongrats") {
             EXPECT_GE(backdrops, 1) << "a dimming or background that covers the whole screen";
+        }
     }
 }
 
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
                                            Shape{"screen5x4", 1280, 1024}, Shape{"phone9x16", 540, 960},
                                            Shape{"phone9x19_5", 1080, 2340}, Shape{"tablet3x4", 768, 1024},
                                            Shape{"phone390x844", 390, 844}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // The notice is for a phone held on its side, never for a desktop window of the same shape.
 TEST(TurnUprightTest, OnlyAHandheldScreenTooShortForTheColumnAsksToBeTurned) {

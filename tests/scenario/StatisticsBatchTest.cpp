@@ -40,7 +40,9 @@ TEST(StatisticsBatchTest, ADeathWhileAMoveIsStoredKeepsNeitherItsNumbersNorItsBo
     EXPECT_FALSE(Prefs::HasKey(Statistics::KeyTotalMoves));
     EXPECT_FALSE(Prefs::HasKey(Statistics::KeyLongestChain));
     const std::string saved = Setting::GetSavedGameData();
-    if (!saved.empty()) EXPECT_EQ(Json::parse(saved)["score"], 0) << "the board of the move was kept: " << saved;
+    if (!saved.empty()) {
+        EXPECT_EQ(Json::parse(saved)["score"], 0) << "the board of the move was kept: " << saved;
+    }
     EXPECT_EQ(Setting::GetRecord(), 0);
     Prefs::Install(std::make_unique<MemoryPrefs>());
 }

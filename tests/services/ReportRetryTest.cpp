@@ -100,7 +100,17 @@ HttpResult Status(long status, std::string retryAfter = {}) {
     result.retryAfter = std::move(retryAfter);
     return result;
 }
-HttpResult NetworkError(std::string why) { return {0, std::move(why), {}}; }
+HttpResult NetworkError(std::string why) {
+    HttpResult result;
+    result.error = std::move(why);
+    return result;
+}
+// An answer whose status arrived but whose body was cut off.
+HttpResult Cut(long status, std::string why) {
+    HttpResult result = Status(status);
+    result.error = std::move(why);
+    return result;
+}
 
 } // namespace
 
@@ -121,7 +131,7 @@ TEST_F(ReportRetryTest, TheAnswerDecidesWhetherAReportIsDoneWithOrKeptForAnother
         {Status(502), Then::Kept},
         {Status(503), Then::Kept},
         {NetworkError("Could not resolve host: reports.example"), Then::Kept},
-        {{200, "Transferred a partial file", {}}, Then::Kept},   // cut off mid-answer
+        {Cut(200, "Transferred a partial file"), Then::Kept},   // cut off mid-answer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.answer.status) + " " + c.answer.error);
