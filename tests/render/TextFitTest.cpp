@@ -64,7 +64,9 @@ protected:
 TEST_P(TextFitTest, EveryTextFitsItsBox) {
     const std::string code = GetParam();
     const bool english = code == "en";
-    if (!english) ASSERT_TRUE(Translation::Use(code));
+    if (!english) {
+        ASSERT_TRUE(Translation::Use(code));
+    }
     SceneHarness h;
     int checked = 0;
     float smallest = 1;

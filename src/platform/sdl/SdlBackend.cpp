@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlControls.h"
 #include "platform/sdl/DesktopMotion.h"
 #include "platform/sdl/SdlDrawer.h"
+#include "platform/sdl/SdlKeptFrame.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlWindowManners.h"
 #include <SDL.h>
@@ -34,6 +35,8 @@ struct SdlBackend::State {
     SDL_Renderer* renderer = nullptr;
     SdlFonts fonts;
     std::unique_ptr<SdlDrawer> drawer;
+    SdlKeptFrame kept;                        // the window's last frame, for drawing only what changed
+    std::vector<ShownFrame::Box> changed;     // this frame's changed parts
     std::unique_ptr<SdlAudio> audio;
     std::vector<SoundClip> clips;   // read or made during Init, handed to the mixer by FinishStartUp
     bool startUpFinished = false;
@@ -245,6 +248,7 @@ void SdlBackend::Shutdown() {
     if (state->shotRenderer) SDL_DestroyRenderer(state->shotRenderer);
     if (state->shotSurface) SDL_FreeSurface(state->shotSurface);
     state->drawer.reset();
+    state->kept.Release();
     if (state->renderer) SDL_DestroyRenderer(state->renderer);
     if (state->surface) SDL_FreeSurface(state->surface);
     if (state->manners) state->manners->Closing(state->window);
@@ -345,6 +349,7 @@ SdlBackend::PumpResult SdlBackend::PumpEvents(Engine& engine) {
         case SDL_WINDOWEVENT: HandleWindowEvent(engine, ev.window.event); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
+            s.kept.Lose();
             s.redraw = true;
             s.input = true;
             break;
@@ -396,7 +401,14 @@ bool SdlBackend::Render(Engine& engine) {
     s.list.Build(engine);
     const auto& commands = s.list.Commands();
     if (!s.redraw && s.shown.Matches(commands)) return false;
-    s.drawer->Draw(commands);
+    if (s.window && s.kept.Begin(s.renderer)) {
+        // Only the parts that changed, where the kept frame holds the last one and little changed.
+        const bool parts = !s.redraw && s.kept.HoldsLast() && s.shown.Changed(commands, s.kept.Width(), s.kept.Height(), s.changed);
+        s.drawer->Draw(commands, parts ? &s.changed : nullptr);
+        s.kept.End();
+    } else {
+        s.drawer->Draw(commands);
+    }
     if (s.window) SDL_RenderPresent(s.renderer);
     s.shown.Keep(commands);
     s.redraw = false;

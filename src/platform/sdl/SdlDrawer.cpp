@@ -158,9 +158,11 @@ const SdlDrawer::Texture& SdlDrawer::TextureOf(const Sprite* sprite) {
 
 // Resolves every command first (uploads happen before anything of the frame is queued), lets
 // the batcher regroup them, then draws them in that order.
-void SdlDrawer::Draw(const std::vector<DrawCommand>& commands) {
+void SdlDrawer::Draw(const std::vector<DrawCommand>& commands, const std::vector<ShownFrame::Box>* only) {
     SDL_RenderSetClipRect(renderer, nullptr);
     clipOn = 0;
+    limited = false;
+    clipEmpty = false;
     resolved.clear();
     clips.clear();
     batcher.Begin();
@@ -174,10 +176,29 @@ void SdlDrawer::Draw(const std::vector<DrawCommand>& commands) {
             continue;
         }
         resolved.push_back(Resolve(c));
-        const Resolved& r = resolved.back();
-        batcher.Add({r.texture.texture, r.clip}, r.drawable ? Bounds(r) : DrawBatcher::Box{});
+        Resolved& r = resolved.back();
+        if (r.drawable) r.bounds = Bounds(r);
+        batcher.Add({r.texture.texture, r.clip}, r.bounds);
     }
-    for (std::size_t i : batcher.Order()) DrawResolved(resolved[i]);
+    const std::vector<std::size_t>& order = batcher.Order();
+    if (!only) {
+        for (std::size_t i : order) DrawResolved(resolved[i]);
+    } else {
+        for (const ShownFrame::Box& part : *only) {
+            const DrawBatcher::Box box{part.x0, part.y0, part.x1, part.y1};
+            limit = {static_cast<int>(part.x0), static_cast<int>(part.y0), static_cast<int>(part.x1 - part.x0),
+                     static_cast<int>(part.y1 - part.y0)};
+            if (limit.w <= 0 || limit.h <= 0) continue;
+            limited = true;
+            clipOn = -1;   // the next SetClip cuts its clip down to this part
+            for (std::size_t i : order) {
+                const Resolved& r = resolved[i];
+                if (r.command->kind == DrawCommand::Kind::Clear || r.bounds.Overlaps(box)) DrawResolved(r);
+            }
+        }
+        limited = false;
+        clipOn = -1;
+    }
     SetClip(0);
     texts.EndFrame();
 }
@@ -273,12 +294,23 @@ int SdlDrawer::ClipIndex(const DrawCommand& c) {
 void SdlDrawer::SetClip(int clip) {
     if (clip == clipOn) return;
     clipOn = clip;
-    if (clip == 0) {
+    clipEmpty = false;
+    if (clip == 0 && !limited) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    const ClipRect& k = clips[static_cast<std::size_t>(clip - 1)];
-    const SDL_Rect rect{k.x, k.y, k.w, k.h};
+    SDL_Rect rect = limit;
+    if (clip > 0) {
+        const ClipRect& k = clips[static_cast<std::size_t>(clip - 1)];
+        const SDL_Rect own{k.x, k.y, k.w, k.h};
+        if (!limited) rect = own;
+        else if (!SDL_IntersectRect(&own, &limit, &rect)) rect = {};
+    }
+    // An empty clip rectangle would turn clipping off: nothing is drawn instead.
+    if (rect.w <= 0 || rect.h <= 0) {
+        clipEmpty = true;
+        return;
+    }
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
@@ -289,10 +321,13 @@ void SdlDrawer::DrawResolved(const Resolved& r) {
         SetClip(0);
         const SDL_Color bg = ToSdl(c.color.WithAlpha(1));
         SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(renderer);
+        // A clear takes the whole target, whatever the clip: a part is filled instead.
+        if (limited) SDL_RenderFillRect(renderer, &limit);
+        else SDL_RenderClear(renderer);
         return;
     }
     SetClip(r.clip);
+    if (clipEmpty) return;
     switch (c.kind) {
     case DrawCommand::Kind::Sprite: {
         const Part whole{0, 0, 1, 1, 0, 0, 1, 1};

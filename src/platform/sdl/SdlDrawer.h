@@ -4,12 +4,15 @@
 // as it is, so a frame costs a few draw calls rather than one per texture change.
 #pragma once
 #include "engine/render/DrawCommand.h"
+#include "engine/render/ShownFrame.h"
 #include "platform/sdl/DrawBatcher.h"
 #include "platform/sdl/SdlAtlas.h"
 #include "platform/sdl/SdlTextCache.h"
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,7 +26,9 @@ public:
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
 
-    void Draw(const std::vector<DrawCommand>& commands);
+    // The whole frame; or, with `only`, just the pixels inside those boxes (whole pixels, on the
+    // target), each drawn afresh from the clear up, the rest of the target left as it was.
+    void Draw(const std::vector<DrawCommand>& commands, const std::vector<ShownFrame::Box>* only = nullptr);
     // From now on a picture's pixels are let go once its texture holds them (those uploaded
     // already at once): the textures are all that is drawn from. Only for a drawer whose
     // pictures nothing else reads again (no second drawer, no pack still being written).
@@ -54,6 +59,7 @@ private:
         Part textPart{};
         int clip = 0;
         bool drawable = false;
+        DrawBatcher::Box bounds;
     };
 
     const Texture& TextureOf(const Sprite* sprite);
@@ -90,4 +96,8 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     int clipOn = 0;
+    // While parts of a frame are drawn: the part, which every clip is cut down to.
+    bool limited = false;
+    SDL_Rect limit{};
+    bool clipEmpty = false;   // the clip on now leaves nothing of the part
 };

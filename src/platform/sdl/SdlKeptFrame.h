@@ -1,0 +1,40 @@
+// The window's picture kept in a texture of its own, so a frame need only draw again the parts
+// that changed: a window's back buffer holds nothing certain after a present, the texture holds
+// the last frame. Each frame is drawn into it and then copied to the window whole.
+#pragma once
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class SdlKeptFrame {
+public:
+    SdlKeptFrame() = default;
+    ~SdlKeptFrame();
+    SdlKeptFrame(const SdlKeptFrame&) = delete;
+    SdlKeptFrame& operator=(const SdlKeptFrame&) = delete;
+
+    // Makes the kept texture, of the renderer's output size, the target of the draws to come.
+    // False when the renderer cannot draw into a texture: draw to the window instead.
+    bool Begin(SDL_Renderer* renderer);
+    // Whether the texture still holds the last frame: same size, nothing lost since. Only
+    // between Begin and End.
+    bool HoldsLast() const { return holds; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // Puts the frame on the window (the caller presents).
+    void End();
+    // Its pixels are gone (the renderer's targets were reset): the next frame is drawn whole.
+    void Lose();
+    // Lets the texture go, before its renderer does.
+    void Release();
+    // Whether a clip leaves what it keeps of a draw exactly as drawn without it: only then can
+    // parts of a frame be drawn over the rest.
+    static bool ClipsExactly(SDL_Renderer* renderer);
+
+private:
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool holds = false;     // the texture holds the frame End put on screen
+    bool failed = false;    // targets do not work with this renderer: never tried again
+};
