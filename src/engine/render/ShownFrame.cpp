@@ -1,8 +1,8 @@
 #include "engine/render/ShownFrame.h"
 #include "engine/render/Sprite.h"
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -40,7 +40,12 @@ uint32_t VersionOf(const DrawCommand& c) { return c.sprite ? c.sprite->version :
 uint64_t HashOf(const DrawCommand& c, const std::string& text, uint32_t version) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    auto mixFloat = [&mix](float f) { mix(std::bit_cast<uint32_t>(f == 0 ? 0.0f : f)); };
+    auto mixFloat = [&mix](float f) {
+        const float v = f == 0 ? 0.0f : f;   // -0 equals 0, so it hashes alike
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        mix(bits);
+    };
     mix(static_cast<uint64_t>(c.kind));
     mix(reinterpret_cast<uintptr_t>(c.sprite));
     mix(version);
