@@ -1,6 +1,7 @@
 // A window that keeps its last frame draws only the parts that changed: frames of the real game
-// (a chain dragged, merged and settled, the game-over menu with its pulsing button), drawn in
-// parts over the kept frame, come out pixel for pixel as the same frames drawn whole.
+// (a chain dragged, merged and settled, the game-over menu with its pulsing button), drawn as
+// the window draws them (in parts over the kept frame, or whole where much changed), come out
+// pixel for pixel as the same frames drawn whole.
 #include "support/SceneHarness.h"
 #include "driver/ChainFinder.h"
 #include "engine/render/RenderList.h"
@@ -55,8 +56,8 @@ protected:
     }
     void TearDown() override {
         drawer.reset();
-        inParts.Release();
-        whole.Release();
+        kept.Release();
+        reference.Release();
         fonts.reset();
         if (ttfUp) TTF_Quit();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -70,22 +71,28 @@ protected:
         return pixels;
     }
 
-    // Draws the engine's frame both ways and compares them.
+    // Draws the engine's frame as the window does, and whole, and compares them.
     void Frame(Engine& engine, const char* what) {
         list.Build(engine);
         const auto& commands = list.Commands();
-        ASSERT_TRUE(inParts.Begin(renderer));
-        const bool parts = inParts.HoldsLast() && shown.Changed(commands, inParts.Width(), inParts.Height(), boxes);
-        drawer->Draw(commands, parts ? &boxes : nullptr);
+        const bool parts = kept.Draw(renderer, *drawer, shown, commands, false);
         const std::vector<uint32_t> got = ReadTarget();
-        inParts.End();
         shown.Keep(commands);
         if (parts) ++partFrames;
 
-        ASSERT_TRUE(whole.Begin(renderer));
-        drawer->Draw(commands);
-        const std::vector<uint32_t> want = ReadTarget();
-        whole.End();
+        // GL draws into a texture with its rows the other way up from the window's, so a soft
+        // edge on a half pixel may round the other way: a frame put on screen through the kept
+        // texture is held against the whole frame drawn into a texture too.
+        std::vector<uint32_t> want;
+        if (kept.HoldsLast()) {
+            ASSERT_TRUE(reference.Begin(renderer));
+            drawer->Draw(commands);
+            want = ReadTarget();
+            reference.End();
+        } else {
+            drawer->Draw(commands);
+            want = ReadTarget();
+        }
 
         ++frames;
         int wrong = 0, firstX = -1, firstY = -1;
@@ -106,10 +113,9 @@ protected:
     bool ttfUp = false;
     std::unique_ptr<SdlFonts> fonts;
     std::unique_ptr<SdlDrawer> drawer;
-    SdlKeptFrame inParts, whole;
+    SdlKeptFrame kept, reference;
     ShownFrame shown;
     RenderList list;
-    std::vector<ShownFrame::Box> boxes;
     int frames = 0, partFrames = 0;
 };
 
@@ -137,7 +143,8 @@ TEST_F(KeptFrame, FramesDrawnInPartsEqualTheSameFramesDrawnWhole) {
         h.Step();
     }
     ASSERT_TRUE(h.PlayToGameOver());
-    for (int i = 0; i < 60; ++i) {
+    // The menu fades in (drawn whole), then its buttons pulse (drawn in parts).
+    for (int i = 0; i < 150; ++i) {
         Frame(engine, "the game-over menu");
         h.Step();
     }

@@ -143,15 +143,13 @@ void ShownFrame::Keep(const std::vector<DrawCommand>& commands) {
     kept = commands;
     texts.resize(commands.size());
     versions.resize(commands.size());
-    byHash.resize(commands.size());
     for (std::size_t i = 0; i < commands.size(); ++i) {
         kept[i].text = nullptr;   // the component's string may go; the copy below stays
         if (commands[i].text) texts[i].assign(*commands[i].text);
         else texts[i].clear();
         versions[i] = VersionOf(commands[i]);
-        byHash[i] = {HashOf(commands[i], texts[i], versions[i]), static_cast<uint32_t>(i)};
     }
-    std::sort(byHash.begin(), byHash.end());
+    hashed = false;   // made when Changed first needs them
     valid = true;
 }
 
@@ -162,6 +160,13 @@ void ShownFrame::Keep(const std::vector<DrawCommand>& commands) {
 bool ShownFrame::Changed(const std::vector<DrawCommand>& commands, int width, int height, std::vector<Box>& out) const {
     out.clear();
     if (!valid || width <= 0 || height <= 0) return false;
+    if (!hashed) {
+        byHash.resize(kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            byHash[i] = {HashOf(kept[i], texts[i], versions[i]), static_cast<uint32_t>(i)};
+        std::sort(byHash.begin(), byHash.end());
+        hashed = true;
+    }
     taken.assign(kept.size(), 0);
     std::ptrdiff_t order = -1;
     for (const DrawCommand& c : commands) {

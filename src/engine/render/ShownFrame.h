@@ -32,7 +32,8 @@ private:
     std::vector<DrawCommand> kept;       // `text` is not used: see `texts`
     std::vector<std::string> texts;      // per command; empty when it has none
     std::vector<uint32_t> versions;      // per command: its sprite's version
-    std::vector<std::pair<uint64_t, uint32_t>> byHash;   // (hash, index) of the kept commands, sorted
+    mutable std::vector<std::pair<uint64_t, uint32_t>> byHash;   // (hash, index) of the kept commands, sorted
+    mutable bool hashed = false;
     mutable std::vector<uint8_t> taken;   // Changed's scratch: which kept commands a new one took
     bool valid = false;
 };

@@ -36,7 +36,6 @@ struct SdlBackend::State {
     SdlFonts fonts;
     std::unique_ptr<SdlDrawer> drawer;
     SdlKeptFrame kept;                        // the window's last frame, for drawing only what changed
-    std::vector<ShownFrame::Box> changed;     // this frame's changed parts
     std::unique_ptr<SdlAudio> audio;
     std::vector<SoundClip> clips;   // read or made during Init, handed to the mixer by FinishStartUp
     bool startUpFinished = false;
@@ -401,14 +400,8 @@ bool SdlBackend::Render(Engine& engine) {
     s.list.Build(engine);
     const auto& commands = s.list.Commands();
     if (!s.redraw && s.shown.Matches(commands)) return false;
-    if (s.window && s.kept.Begin(s.renderer)) {
-        // Only the parts that changed, where the kept frame holds the last one and little changed.
-        const bool parts = !s.redraw && s.kept.HoldsLast() && s.shown.Changed(commands, s.kept.Width(), s.kept.Height(), s.changed);
-        s.drawer->Draw(commands, parts ? &s.changed : nullptr);
-        s.kept.End();
-    } else {
-        s.drawer->Draw(commands);
-    }
+    if (s.window) s.kept.Draw(s.renderer, *s.drawer, s.shown, commands, s.redraw);
+    else s.drawer->Draw(commands);
     if (s.window) SDL_RenderPresent(s.renderer);
     s.shown.Keep(commands);
     s.redraw = false;

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlKeptFrame.h"
 #include "os/Log.h"
+#include "platform/sdl/SdlDrawer.h"
 #include <SDL.h>
 #include <string>
 #include <string_view>
@@ -23,6 +24,24 @@ void SdlKeptFrame::Release() {
 }
 
 void SdlKeptFrame::Lose() { holds = false; }
+
+bool SdlKeptFrame::Draw(SDL_Renderer* r, SdlDrawer& drawer, const ShownFrame& shown,
+                        const std::vector<DrawCommand>& commands, bool whole) {
+    int w = 0, h = 0;
+    if (r) SDL_SetRenderTarget(r, nullptr);
+    const bool little = !whole && !failed && r && SDL_GetRendererOutputSize(r, &w, &h) == 0 &&
+                        shown.Changed(commands, w, h, changed);
+    if (!little || !Begin(r)) {
+        holds = false;   // the window shows what the texture does not hold
+        drawer.Draw(commands);
+        return false;
+    }
+    // The first frame of a run of small changes fills the texture whole; the next ones draw parts.
+    const bool parts = holds;
+    drawer.Draw(commands, parts ? &changed : nullptr);
+    End();
+    return parts;
+}
 
 bool SdlKeptFrame::Begin(SDL_Renderer* r) {
     if (failed || !r) return false;

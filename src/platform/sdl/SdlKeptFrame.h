@@ -1,10 +1,16 @@
-// The window's picture kept in a texture of its own, so a frame need only draw again the parts
-// that changed: a window's back buffer holds nothing certain after a present, the texture holds
-// the last frame. Each frame is drawn into it and then copied to the window whole.
+// The window's picture kept in a texture of its own, so a frame that changes a little need only
+// draw again the parts that changed: a window's back buffer holds nothing certain after a
+// present, the texture holds the last frame. Such a frame is drawn into it and then copied to
+// the window whole; a frame that changes much goes straight to the window, as copying it would
+// only add to its cost.
 #pragma once
+#include "engine/render/DrawCommand.h"
+#include "engine/render/ShownFrame.h"
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+class SdlDrawer;
 
 class SdlKeptFrame {
 public:
@@ -13,6 +19,12 @@ public:
     SdlKeptFrame(const SdlKeptFrame&) = delete;
     SdlKeptFrame& operator=(const SdlKeptFrame&) = delete;
 
+    // Draws `commands` as the window's next frame (the caller presents), `shown` holding the
+    // last one, or the frame whole when `whole`. True when only the changed parts were drawn.
+    bool Draw(SDL_Renderer* renderer, SdlDrawer& drawer, const ShownFrame& shown,
+              const std::vector<DrawCommand>& commands, bool whole);
+
+    // The steps of Draw, for a caller that draws into the kept texture itself.
     // Makes the kept texture, of the renderer's output size, the target of the draws to come.
     // False when the renderer cannot draw into a texture: draw to the window instead.
     bool Begin(SDL_Renderer* renderer);
@@ -37,4 +49,5 @@ private:
     int width = 0, height = 0;
     bool holds = false;     // the texture holds the frame End put on screen
     bool failed = false;    // targets do not work with this renderer: never tried again
+    std::vector<ShownFrame::Box> changed;   // this frame's changed parts
 };
