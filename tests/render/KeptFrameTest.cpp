@@ -113,7 +113,7 @@ protected:
     bool ttfUp = false;
     std::unique_ptr<SdlFonts> fonts;
     std::unique_ptr<SdlDrawer> drawer;
-    SdlKeptFrame kept, reference;
+    SdlKeptFrame kept{0}, reference{0};   // every small change through the kept texture
     ShownFrame shown;
     RenderList list;
     int frames = 0, partFrames = 0;

@@ -31,7 +31,8 @@ bool SdlKeptFrame::Draw(SDL_Renderer* r, SdlDrawer& drawer, const ShownFrame& sh
     if (r) SDL_SetRenderTarget(r, nullptr);
     const bool little = !whole && !failed && r && SDL_GetRendererOutputSize(r, &w, &h) == 0 &&
                         shown.Changed(commands, w, h, changed);
-    if (!little || !Begin(r)) {
+    smallInARow = little ? smallInARow + 1 : 0;
+    if (!little || smallInARow <= patience || !Begin(r)) {
         holds = false;   // the window shows what the texture does not hold
         drawer.Draw(commands);
         return false;

@@ -2,7 +2,8 @@
 // draw again the parts that changed: a window's back buffer holds nothing certain after a
 // present, the texture holds the last frame. Such a frame is drawn into it and then copied to
 // the window whole; a frame that changes much goes straight to the window, as copying it would
-// only add to its cost.
+// only add to its cost, and so does a short run of small changes (a chain's link, a block's
+// fall): the texture and its copy pay off only once small changes go on (a pulsing button).
 #pragma once
 #include "engine/render/DrawCommand.h"
 #include "engine/render/ShownFrame.h"
@@ -14,7 +15,9 @@ class SdlDrawer;
 
 class SdlKeptFrame {
 public:
-    SdlKeptFrame() = default;
+    // `patience`: how many small changes in a row are drawn whole before the next ones go
+    // through the kept texture.
+    explicit SdlKeptFrame(int patience = 20) : patience(patience) {}
     ~SdlKeptFrame();
     SdlKeptFrame(const SdlKeptFrame&) = delete;
     SdlKeptFrame& operator=(const SdlKeptFrame&) = delete;
@@ -49,5 +52,7 @@ private:
     int width = 0, height = 0;
     bool holds = false;     // the texture holds the frame End put on screen
     bool failed = false;    // targets do not work with this renderer: never tried again
+    int patience = 0;
+    int smallInARow = 0;    // frames in a row that changed a little, drawn whole so far
     std::vector<ShownFrame::Box> changed;   // this frame's changed parts
 };
