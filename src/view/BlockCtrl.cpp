@@ -1,5 +1,4 @@
 #include "view/BlockCtrl.h"
-#include "util/Motion.h"
 
 #include <algorithm>
 #include "board/BattleCtrl.h"
@@ -19,6 +18,7 @@
 #include "profile/Statistics.h"
 #include "theme/ThemeCtrl.h"
 #include "util/MathUtil.h"
+#include "util/Motion.h"
 #include "view/CoinCtrl.h"
 #include "view/NumberCtrl.h"
 #include "view/PoolCtrl.h"
@@ -146,8 +146,9 @@ void BlockCtrl::SetChainMark(ChainMark mark) {
     e.SetActive(mark != ChainMark::None);
     if (mark == ChainMark::None) return;
     spriteRendererChainMark->sprite = Sprites::Get(mark == ChainMark::Target ? ArtNames::BlockTarget : ArtNames::BlockChained);
-    // The block that takes the merge breathes, so it reads apart at a glance.
-    if (mark == ChainMark::Target)
+    // The block that takes the merge breathes, so it reads apart at a glance; in calm motion
+    // its own mark alone sets it apart.
+    if (mark == ChainMark::Target && !Motion::IsReduced())
         tw::Scale(e.transform(), TargetPulseScale, TargetPulseSeconds)->SetLoops(-1, LoopType::Yoyo);
 }
 

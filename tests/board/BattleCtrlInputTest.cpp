@@ -8,10 +8,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "theme/ColorContrast.h"
 #include "theme/ThemeCtrl.h"
+#include "util/Motion.h"
 #include "view/BlockCtrl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -104,6 +106,34 @@ TEST_F(BattleCtrlInputTest, ChainBlocksAreMarkedAndTheMergingBlockApart) {
     h.StepSeconds(1.5f);
     for (int r = 0; r < BoardConst::RowNum; ++r)
         for (int c = 0; c < BoardConst::ColNum; ++c) EXPECT_EQ(board().GetBlock(r, c)->GetChainMark(), Mark::None);
+}
+
+// The merging block's mark breathes, except in calm motion, where it holds still at its size.
+TEST_F(BattleCtrlInputTest, TheMergingBlocksMarkBreathesOnlyWhenMotionIsFull) {
+    ValueGrid grid = Distinct();
+    grid[1][1] = grid[1][2] = 4;
+    for (const bool reduced : {false, true}) {
+        Motion::SetReduced(reduced);
+        h.SetBoard(grid);
+        h.Press(1, 1);
+        h.DragTo(1, 2);
+        const Transform& mark = board().GetBlock(1, 2)->spriteRendererChainMark->entity().transform();
+        float largest = 0, smallest = 1e9f;
+        for (int i = 0; i < 60; ++i) {
+            h.Step();
+            largest = std::max(largest, mark.localScale().x);
+            smallest = std::min(smallest, mark.localScale().x);
+        }
+        if (reduced) {
+            EXPECT_FLOAT_EQ(largest, 1.0f);
+            EXPECT_FLOAT_EQ(smallest, 1.0f);
+        } else {
+            EXPECT_GT(largest - smallest, 0.02f) << "the merging block's mark holds still";
+        }
+        h.DragTo(1, 1);
+        h.Release();
+        h.StepSeconds(0.5f);
+    }
 }
 
 // On every theme and every colour of block, the link line keeps its block's hue and stands
