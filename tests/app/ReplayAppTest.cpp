@@ -1,6 +1,7 @@
 // Replays from the command line: games recorded with --replay-out verify to the scores the
 // games themselves reported; a damaged code, a foreign code and a missing file are refused
-// with exit status 1 and one JSON line; the golden replays verify from their file.
+// with exit status 1 and one JSON line; the golden replays verify from their file, and are
+// watched to their own scores by --replay, which keeps nothing of the watched game.
 #include "app/ProgramRun.h"
 #include "os/Json.h"
 
@@ -132,4 +133,30 @@ TEST_F(ReplayAppTest, TheGoldenReplaysVerifyFromTheirFile) {
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.lines.size(), hashes.size());
     for (std::size_t i = 0; i < hashes.size(); ++i) EXPECT_EQ(r.lines[i]["boardHash"], hashes[i]);
+}
+
+// Watching from the command line: each game plays out on the board to the score its code holds,
+// in a run that ends by itself; nothing of it reaches the player's profile. A code that does
+// not decode is refused before anything starts.
+TEST_F(ReplayAppTest, ReplayWatchesAGoldenGameToItsScoreAndKeepsNothing) {
+    for (const std::string& line : Lines(TESSAVOY_TEST_DIR "/replay/golden-replays.txt")) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, rules, score, moves, biggest, hash, code;
+        fields >> name >> rules >> score >> moves >> biggest >> hash >> code;
+        if (name != "items" && name != "continue") continue;   // items, undo and a continue between them
+        SCOPED_TRACE(name);
+        const fs::path data = dir / name;
+        const Outcome r = Start("--headless --data-dir " + Quote(data.string()) + " --frames 200000 --replay " + code);
+        EXPECT_EQ(r.status, 0) << Slurp(dir / "stderr.txt").substr(0, 2000);
+        const std::string log = Slurp(dir / "stderr.txt");
+        EXPECT_NE(log.find("Replay watched: score " + score + ","), std::string::npos) << log.substr(0, 2000);
+        const Outcome stats = Start("--stats --data-dir " + Quote(data.string()));
+        ASSERT_EQ(stats.lines.size(), 1u);
+        EXPECT_EQ(stats.lines[0].value("gamesPlayed", -1), 0) << stats.lines[0].dump();
+        EXPECT_EQ(stats.lines[0].value("totalMoves", -1), 0) << stats.lines[0].dump();
+    }
+    const Outcome bad = Start("--headless --data-dir " + Quote((dir / "bad").string()) + " --replay not-a-replay!");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(Slurp(dir / "stderr.txt").find("--replay"), std::string::npos);
 }
