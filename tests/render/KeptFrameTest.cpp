@@ -150,3 +150,30 @@ TEST_F(KeptFrame, FramesDrawnInPartsEqualTheSameFramesDrawnWhole) {
     }
     EXPECT_GT(partFrames, 40) << "of " << frames << " frames, drawn in parts";
 }
+
+// The kept copy costs a texture and a copy a frame: it takes over only once small changes go
+// on (here the game-over menu's pulsing button), and a whole frame starts the count again.
+TEST_F(KeptFrame, SmallChangesGoThroughTheKeptCopyOnlyAfterARunOfThem) {
+    SceneHarness::Options o;
+    o.screenWidth = W;
+    o.screenHeight = H;
+    SceneHarness h(std::move(o));
+    Engine& engine = h.GetEngine();
+    ASSERT_TRUE(h.PlayToGameOver());
+    h.Step(150);   // the menu has faded in; its button pulses
+    SdlKeptFrame patient{3};
+    ShownFrame last;
+    std::vector<bool> inParts, kept;
+    for (int i = 0; i < 10; ++i) {
+        list.Build(engine);
+        const bool whole = i == 0 || i == 7;
+        inParts.push_back(patient.Draw(renderer, *drawer, last, list.Commands(), whole));
+        kept.push_back(patient.HoldsLast());
+        last.Keep(list.Commands());
+        h.Step();
+    }
+    // Three small changes drawn whole, the fourth fills the copy, then parts; a whole frame
+    // goes to the window and the count starts again.
+    EXPECT_EQ(inParts, (std::vector<bool>{false, false, false, false, false, true, true, false, false, false}));
+    EXPECT_EQ(kept, (std::vector<bool>{false, false, false, false, true, true, true, false, false, false}));
+}
