@@ -19,9 +19,14 @@
 //                    also while a video that closed without paying out leaves the offer
 //                    waiting); FreeContinueButton is never shown
 //   game over:       RestartButton, GameOverVideoButton (pulses; only when a video was ready),
-//                    GameOverSoundButton, ThemeButton, RateButton, StatisticsButton
-//   pause:           ResumeButton, PauseRestartButton, TutorialButton, PauseSoundButton,
-//                    StatisticsButton
+//                    GameOverSoundButton, ThemeButton, RateButton, StatisticsButton,
+//                    GameOverWatchButton, GameOverShareButton (a game with a replay),
+//                    GameOverDailyButton
+//   pause:           ResumeButton, PauseRestartButton (asks first once the game has a score:
+//                    KeepPlayingButton, ConfirmNewGameButton), PauseDailyButton, TutorialButton,
+//                    PauseSoundButton, StatisticsButton, ReduceMotionButton
+//   watch bar:       WatchPauseButton, WatchFasterButton, WatchStepButton, WatchExitButton,
+//                    PlayTodayButton (in the item buttons' place while a replay is watched)
 //   rate dialog:     RateNowButton, RateLaterButton, RateNeverButton (every third showing)
 //   theme menu:      ThemeSwatch0 ... ThemeSwatch8 (one card per theme id: apply an owned
 //                    theme, buy another, or open the shop when coins are short),

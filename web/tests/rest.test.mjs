@@ -17,7 +17,7 @@ after(async () => {
 
 // A bound on the main thread's share with a settled board that tells a page at rest from one
 // that works on every frame, and that a slower or busier machine cannot trip by load alone:
-// five times the 2 % target, which tools/figures measures and puts in README's table.
+// fifty times the 0.2 % target, which tools/figures measures and puts in README's table.
 const RestShareBound = 0.10;
 
 test('a settled board at rest', async (t) => {
