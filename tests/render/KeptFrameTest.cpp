@@ -71,6 +71,14 @@ protected:
         return pixels;
     }
 
+    // A game on a screen of the window's size.
+    static SceneHarness::Options WindowSized() {
+        SceneHarness::Options o;
+        o.screenWidth = W;
+        o.screenHeight = H;
+        return o;
+    }
+
     // Draws the engine's frame as the window does, and whole, and compares them.
     void Frame(Engine& engine, const char* what) {
         list.Build(engine);
@@ -122,10 +130,7 @@ protected:
 }  // namespace
 
 TEST_F(KeptFrame, FramesDrawnInPartsEqualTheSameFramesDrawnWhole) {
-    SceneHarness::Options o;
-    o.screenWidth = W;
-    o.screenHeight = H;
-    SceneHarness h(std::move(o));
+    SceneHarness h(WindowSized());
     Engine& engine = h.GetEngine();
     h.Step(30);
     Frame(engine, "the board");
@@ -154,10 +159,7 @@ TEST_F(KeptFrame, FramesDrawnInPartsEqualTheSameFramesDrawnWhole) {
 // The kept copy costs a texture and a copy a frame: it takes over only once small changes go
 // on (here the game-over menu's pulsing button), and a whole frame starts the count again.
 TEST_F(KeptFrame, SmallChangesGoThroughTheKeptCopyOnlyAfterARunOfThem) {
-    SceneHarness::Options o;
-    o.screenWidth = W;
-    o.screenHeight = H;
-    SceneHarness h(std::move(o));
+    SceneHarness h(WindowSized());
     Engine& engine = h.GetEngine();
     ASSERT_TRUE(h.PlayToGameOver());
     h.Step(150);   // the menu has faded in; its button pulses
