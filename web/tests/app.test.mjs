@@ -160,7 +160,11 @@ test('a new build installs beside the running game and takes over only at the ne
     assert.deepEqual(await page.evaluate(() => window.tessavoy.board()), played, 'and its game');
 
     // The player leaves the game; the page's tab stays, still a client of the old worker.
-    // (Chromium holds a worker's update check back while the game runs in the page.)
+    // (Chromium checks for a new worker from the running game too: an update() waits only while a
+    // page keeps its main thread busy, and the game rests between frames. The tab leaves the game
+    // so that the next start below is certain: a game page closed just before a new navigation
+    // can still hand that navigation to the old worker, whereas the licence text closes at once and
+    // the waiting worker takes over for the new page.)
     await page.goto(`${own.url}fonts/DejaVu-LICENSE.txt`);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction(async () => {
