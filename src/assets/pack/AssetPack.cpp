@@ -8,15 +8,26 @@
 
 namespace {
 constexpr char Magic[4] = {'T', 'V', 'A', 'P'};
-constexpr uint32_t Format = 1;
+constexpr uint32_t Format = 2;   // 2: the checksum takes eight bytes a step
 constexpr int LargestSide = 8192;
 constexpr std::size_t LargestFile = std::size_t{1} << 30;
 
-uint64_t Fnv1a(std::string_view bytes) {
+// FNV-1a's steps over eight bytes at a time, then the bytes left: each step is a bijection of
+// the state, so any one changed byte changes the sum. A byte at a time cost most of the
+// pack's decoding at every start.
+uint64_t Checksum(std::string_view bytes) {
+    constexpr uint64_t Prime = 1099511628211ull;
     uint64_t h = 14695981039346656037ull;
-    for (const unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
+    std::size_t at = 0;
+    for (; bytes.size() - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        h ^= word;
+        h *= Prime;
+    }
+    for (; at < bytes.size(); ++at) {
+        h ^= static_cast<unsigned char>(bytes[at]);
+        h *= Prime;
     }
     return h;
 }
@@ -122,7 +133,7 @@ std::string AssetPack::Encode(std::string_view key, const std::vector<const Spri
     head.Put(Format);
     head.Text(key);
     head.Put(static_cast<uint64_t>(body.out.size()));
-    head.Put(Fnv1a(body.out));
+    head.Put(Checksum(body.out));
     return head.out + body.out;
 }
 
@@ -144,7 +155,7 @@ std::optional<AssetPack::Contents> AssetPack::Decode(std::string_view key, std::
         why = "made by another build";
         return std::nullopt;
     }
-    if (!r.Get(size) || !r.Get(sum) || size != r.Left() || Fnv1a(r.Rest()) != sum) {
+    if (!r.Get(size) || !r.Get(sum) || size != r.Left() || Checksum(r.Rest()) != sum) {
         why = "damaged (length or checksum)";
         return std::nullopt;
     }

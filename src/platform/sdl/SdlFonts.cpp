@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,21 +19,32 @@ constexpr const char* RegularFile = "DejaVuSans.ttf";
 constexpr const char* BoldFile = "DejaVuSans-Bold.ttf";
 constexpr std::size_t MaxOpenFonts = 24;
 
-// In one read: a character at a time costs milliseconds of start-up for a font file.
-bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(out.data()), size);
-    return in.gcount() == size;
-}
-
 }  // namespace
 
 SdlFonts::~SdlFonts() { CloseAll(); }
+
+SdlFonts::MappedFile::~MappedFile() { Unmap(); }
+
+void SdlFonts::MappedFile::Unmap() {
+    if (data) munmap(const_cast<unsigned char*>(data), size);
+    data = nullptr;
+    size = 0;
+}
+
+bool SdlFonts::MappedFile::Map(const std::string& path) {
+    Unmap();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    void* p = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);   // the mapping keeps the file
+    if (p == MAP_FAILED) return false;
+    data = static_cast<const unsigned char*>(p);
+    size = static_cast<std::size_t>(st.st_size);
+    return true;
+}
 
 void SdlFonts::CloseAll() {
     if (TTF_WasInit())
@@ -47,7 +61,7 @@ bool SdlFonts::Load(std::string& error) {
         return false;
     }
     const std::filesystem::path base(dir);
-    if (!ReadFile(base / RegularFile, regular) || !ReadFile(base / BoldFile, bold)) {
+    if (!regular.Map((base / RegularFile).string()) || !bold.Map((base / BoldFile).string())) {
         error = "cannot read the fonts in " + dir;
         return false;
     }
@@ -59,9 +73,9 @@ TTF_Font* SdlFonts::Get(bool wantBold, int pixels) {
     const auto key = std::make_pair(wantBold, pixels);
     if (auto it = open.find(key); it != open.end()) return it->second;
     if (open.size() >= MaxOpenFonts) CloseAll();   // sizes come and go with tweens; start afresh
-    const auto& data = wantBold ? bold : regular;
-    if (data.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    const MappedFile& file = wantBold ? bold : regular;
+    if (!file.data) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
     if (!font) {
         Log::Error(std::string("cannot open the font: ") + TTF_GetError());

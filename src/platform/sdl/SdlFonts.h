@@ -1,10 +1,10 @@
 // The game's font (DejaVu Sans, regular and bold) at any pixel size, found in the assets folder,
 // and the digit sprites drawn from it.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,7 +23,19 @@ public:
     void MakeDigitSprites();
 
 private:
+    // A .ttf file mapped read-only: FreeType reads the few tables and glyphs the game uses, so
+    // only those pages are ever loaded, and they are the page cache's, not the heap's.
+    struct MappedFile {
+        const unsigned char* data = nullptr;
+        std::size_t size = 0;
+        MappedFile() = default;
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(const MappedFile&) = delete;
+        ~MappedFile();
+        bool Map(const std::string& path);
+        void Unmap();
+    };
     void CloseAll();
-    std::vector<unsigned char> regular, bold;   // the .ttf files, kept for the fonts' lifetime
+    MappedFile regular, bold;   // kept for the fonts' lifetime
     std::map<std::pair<bool, int>, TTF_Font*> open;
 };
