@@ -7,7 +7,8 @@
 
 namespace {
 
-// Every sprite of the game fits one page; more open if pictures are added or replaced.
+// The sprites a game shows fit one page, put there as they are first drawn (all of the game's
+// pictures at once would not: a second page opens); more open if pictures are added or replaced.
 constexpr int SpritePageWidth = 2048, SpritePageHeight = 1024;
 constexpr int SpritePages = 4;
 // Anything a draw touches lies within its quad, give or take rounding to pixels.
