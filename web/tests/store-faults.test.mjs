@@ -16,6 +16,7 @@
 // that played differently fails here and never passes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { availableParallelism } from 'node:os';
 import { startServer } from './support/server.mjs';
 import { launch, phonePage, waitForBoard, waitForRest, touchDrag, touchTap, longestChain, setVisibility, savedGameKey } from './support/browser.mjs';
 
@@ -397,6 +398,10 @@ function differences(a, b) {
 }
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
+// Runs at once: one a core, less a few cores for the browser's own processes (its GPU process
+// draws every page) and the server, and no more than 12; a smaller machine runs fewer.
+const Runs = Math.max(2, Math.min(12, availableParallelism() - 3));
+
 test('every refused write and failed read of a scripted game loses, resets and doubles nothing', async () => {
   const started = Date.now();
   const clean = await run(null);
@@ -441,7 +446,7 @@ test('every refused write and failed read of a scripted game loses, resets and d
       if (why) failures.push(`${JSON.stringify(fault)}: ${why}`);
     }
   };
-  await Promise.all(Array.from({ length: 8 }, worker));
+  await Promise.all(Array.from({ length: Runs }, worker));
   console.log(`fault sweep (browser): ${faults.length} fault points (${sets} writes twice, ${gets} reads) in ${((Date.now() - sweepStart) / 1000).toFixed(1)} s`);
   assert.deepEqual(failures, [], `${failures.length} of ${faults.length} fault points`);
 
