@@ -16,6 +16,7 @@
 // that played differently fails here and never passes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { availableParallelism } from 'node:os';
 import { startServer } from './support/server.mjs';
 import { launch, phonePage, waitForBoard, waitForRest, touchDrag, touchTap, longestChain, setVisibility, savedGameKey } from './support/browser.mjs';
 
@@ -191,6 +192,11 @@ const SpedUp = 10;
 async function timeScale(page, scale) {
   assert.equal(await page.evaluate((s) => window.Module._tv_hook_time_scale(s), scale), 1);
 }
+// Game time sped up from a start's first frames: the blocks falling in, the fades. The hook
+// takes it once the game is up; until then its export may not even exist.
+const speedUpStart = (page) => waitFor(page, 'the game takes the time scale', (s) => {
+  try { return window.Module._tv_hook_time_scale(s) === 1; } catch { return false; }
+}, SpedUp);
 
 const boardOf = (page) => page.evaluate(() => window.tessavoy.board());
 const waitFor = (page, what, fn, arg) => page.waitForFunction(fn, arg, { timeout: 15000 }).catch(() => { throw new Error(`never: ${what}`); });
@@ -227,9 +233,13 @@ const script = [
     await timeScale(page, 1);
     const offered = (await boardOf(page)).cells;
     await tap(page, 'WatchVideoButton', { pulsing: true });
-    await waitFor(page, 'the video ends the offer', () => window.tessavoy.board().state === 'WaittingInput' &&
+    // While the video shows, the offer's countdown stands still: from there on game time may
+    // run fast again. (A starved page may only look once the video is over.)
+    await waitFor(page, 'the video takes over', () => window.tessavoy.element('AdVideoOverlay')?.active ||
       !window.tessavoy.element('WatchVideoButton').active);
     await timeScale(page, SpedUp);
+    await waitFor(page, 'the video ends the offer', () => window.tessavoy.board().state === 'WaittingInput' &&
+      !window.tessavoy.element('WatchVideoButton').active);
     if (await page.evaluate(() => window.tessavoy.element('AdCloseButton')?.active)) await tap(page, 'AdCloseButton', { pulsing: true });
     return [offered];
   }],
@@ -312,20 +322,19 @@ async function startAgain(context, items, drop) {
       const problems = [];
       again.on('pageerror', (e) => problems.push(e.message));
       await again.goto(`${server.url}?seed=21`);
+      await speedUpStart(again);
       // A game left at its continue offer comes back at the offer; one left as it ended, at
-      // its game over.
-      await waitFor(again, 'a board after a clean start', () => {
+      // its game over. What the start shows is read in the frame that shows it: the offer is
+      // caught before its countdown (sped up with the rest) could end it, and from then on
+      // counts at the real pace.
+      const found = await (await waitFor(again, 'a board after a clean start', () => {
         const b = window.tessavoy.board();
-        return b && ((b.state === 'WaittingInput' && window.tessavoy.frames(false).resting) ||
-          window.tessavoy.element('WatchVideoButton')?.active || window.tessavoy.element('RestartButton')?.active);
-      });
-      const found = await again.evaluate(() => ({
-        board: window.tessavoy.board().cells,
-        score: window.tessavoy.board().score,
-        offer: window.tessavoy.element('WatchVideoButton').active,
-        over: window.tessavoy.element('RestartButton').active,
-        notice: window.tessavoy.element('StoreNoticeText').active,
-      }));
+        const offer = !!window.tessavoy.element('WatchVideoButton')?.active;
+        if (offer) window.Module._tv_hook_time_scale(1);
+        const over = !!window.tessavoy.element('RestartButton')?.active;
+        if (!(b && ((b.state === 'WaittingInput' && window.tessavoy.frames(false).resting) || offer || over))) return false;
+        return { board: b.cells, score: b.score, offer, over, notice: window.tessavoy.element('StoreNoticeText').active };
+      })).jsonValue();
       await again.close();
       return { ...found, problems };
     })());
@@ -344,6 +353,7 @@ async function run(fault, { start = profile, short = false, stop, drop = new Set
     await page.evaluate((items) => { localStorage.clear(); for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v); }, start);
     await page.addInitScript(instrument, fault ?? null);
     await page.goto(`${server.url}?seed=21`);
+    await speedUpStart(page);
     let played;
     if (short) {
       await waitForBoard(page);
@@ -387,6 +397,10 @@ function differences(a, b) {
   return keys.map((k) => `${k}: ${a[k] ?? '(none)'} against ${b[k] ?? '(none)'}`).join('; ');
 }
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+// Runs at once: one a core, less a few cores for the browser's own processes (its GPU process
+// draws every page) and the server, and no more than 12; a smaller machine runs fewer.
+const Runs = Math.max(2, Math.min(12, availableParallelism() - 3));
 
 test('every refused write and failed read of a scripted game loses, resets and doubles nothing', async () => {
   const started = Date.now();
@@ -432,7 +446,7 @@ test('every refused write and failed read of a scripted game loses, resets and d
       if (why) failures.push(`${JSON.stringify(fault)}: ${why}`);
     }
   };
-  await Promise.all(Array.from({ length: 8 }, worker));
+  await Promise.all(Array.from({ length: Runs }, worker));
   console.log(`fault sweep (browser): ${faults.length} fault points (${sets} writes twice, ${gets} reads) in ${((Date.now() - sweepStart) / 1000).toFixed(1)} s`);
   assert.deepEqual(failures, [], `${failures.length} of ${faults.length} fault points`);
 
