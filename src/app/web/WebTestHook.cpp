@@ -162,7 +162,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_hook_frames(int reset) {
                  {"maxDrawMs", s.maxDraw},
                  {"maxIntervalMs", s.maxInterval},
                  {"maxCommands", s.maxCommands},
-                 {"resting", WebApp::Instance->IsRestingForGood()}};
+                 {"resting", WebApp::Instance->IsRestingForGood()},
+                 {"inputQueued", WebApp::Instance->GetEngine().inputQueue.size()}};
     Reply(j);
     if (reset) s = {};
     return reply.c_str();

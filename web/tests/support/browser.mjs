@@ -53,16 +53,27 @@ export function frames(page, n = 2) {
   }), n);
 }
 
-// A finger through the points (page pixels), a frame at each, so the game sees every cell.
+// Waits until the game has taken the touch just handled (its input queue is empty again; the
+// touch woke a resting game): a busy machine may run the browser's animation frames ahead of
+// the game's steps, and two moves the game had not yet taken would reach it as one. A page
+// without the game waits no longer.
+function gameTook(page) {
+  return page.waitForFunction(() => (window.tessavoy?.frames(false)?.inputQueued ?? 0) === 0, null,
+    { polling: 'raf', timeout: 5000 }).catch(() => {});
+}
+
+// A finger through the points (page pixels), the game taking each, so it sees every cell (a
+// finger that jumped a corner would leave the chain at the corner).
 export async function touchDrag(page, points) {
   const cdp = await page.context().newCDPSession(page);
   const at = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
-  await frames(page);
-  for (const p of points.slice(1)) {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
+  const touch = async (type, touchPoints) => {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
     await frames(page);
-  }
+    await gameTook(page);
+  };
+  await touch('touchStart', at(points[0]));
+  for (const p of points.slice(1)) await touch('touchMove', at(p));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
