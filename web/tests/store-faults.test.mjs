@@ -357,6 +357,9 @@ async function run(fault, { start = profile, short = false, stop, drop = new Set
     let played;
     if (short) {
       await waitForBoard(page);
+      // A profile that could not be read is a new player's: the tutorial opens over the board
+      // a moment after it shows. Once the page rests it is up (or not coming).
+      await waitForRest(page);
       const close = await page.evaluate(() => window.tessavoy.element('TutorialCloseButton'));
       if (close?.active) {
         await touchTap(page, close);
@@ -399,8 +402,10 @@ function differences(a, b) {
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 // Runs at once: one a core, less a few cores for the browser's own processes (its GPU process
-// draws every page) and the server, and no more than 12; a smaller machine runs fewer.
-const Runs = Math.max(2, Math.min(12, availableParallelism() - 3));
+// draws every page) and the server, and no more than 12. A run waits more than it works (a
+// start, the taps' own animations, the offer at the real pace), so a small machine still runs
+// four, as many as its pages can share without one starving.
+const Runs = Math.max(4, Math.min(12, availableParallelism() - 3));
 
 test('every refused write and failed read of a scripted game loses, resets and doubles nothing', async () => {
   const started = Date.now();
