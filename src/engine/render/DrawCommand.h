@@ -2,6 +2,7 @@
 // so a backend only has to turn it into triangles.
 #pragma once
 #include "engine/Math.h"
+#include <algorithm>
 #include <string>
 
 struct Sprite;
@@ -45,4 +46,28 @@ struct DrawCommand {
     bool bold = false;
     bool singleLine = false;
     Align align = Align::Center;
+
+    // The screen pixels the command may touch, widened by `margin` (rounding, filtering): its
+    // quad's corners, or a line's ends and half its wider end, plus a pixel. The clip is not
+    // applied.
+    struct Extent {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        void Include(Vector2 p, float pad) {
+            x0 = std::min(x0, p.x - pad);
+            y0 = std::min(y0, p.y - pad);
+            x1 = std::max(x1, p.x + pad);
+            y1 = std::max(y1, p.y + pad);
+        }
+    };
+    Extent Reach(float margin) const {
+        Extent e;
+        if (kind == Kind::Line) {
+            const float pad = std::max(fromWidth, toWidth) / 2 + 1 + margin;
+            e.Include(from, pad);
+            e.Include(to, pad);
+        } else {
+            for (const Vector2& p : corners) e.Include(p, margin);
+        }
+        return e;
+    }
 };

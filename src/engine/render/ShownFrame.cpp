@@ -73,20 +73,8 @@ const std::string& TextOf(const DrawCommand& c) {
 constexpr float Margin = 2;
 
 ShownFrame::Box BoundsOf(const DrawCommand& c) {
-    ShownFrame::Box b{1e30f, 1e30f, -1e30f, -1e30f};
-    auto include = [&b](Vector2 p, float pad) {
-        b.x0 = std::min(b.x0, p.x - pad);
-        b.y0 = std::min(b.y0, p.y - pad);
-        b.x1 = std::max(b.x1, p.x + pad);
-        b.y1 = std::max(b.y1, p.y + pad);
-    };
-    if (c.kind == DrawCommand::Kind::Line) {
-        const float pad = std::max(c.fromWidth, c.toWidth) / 2 + 1 + Margin;
-        include(c.from, pad);
-        include(c.to, pad);
-    } else {
-        for (const Vector2& p : c.corners) include(p, Margin);
-    }
+    const DrawCommand::Extent e = c.Reach(Margin);
+    ShownFrame::Box b{e.x0, e.y0, e.x1, e.y1};
     if (c.clipped) {
         b.x0 = std::max(b.x0, std::floor(c.clip.x));
         b.y0 = std::max(b.y0, std::floor(c.clip.y));

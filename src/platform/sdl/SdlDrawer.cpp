@@ -252,24 +252,16 @@ SdlDrawer::Resolved SdlDrawer::Resolve(const DrawCommand& c) {
 
 DrawBatcher::Box SdlDrawer::Bounds(const Resolved& r) const {
     const DrawCommand& c = *r.command;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    auto include = [&](Vector2 p, float pad) {
-        x0 = std::min(x0, p.x - pad);
-        y0 = std::min(y0, p.y - pad);
-        x1 = std::max(x1, p.x + pad);
-        y1 = std::max(y1, p.y + pad);
-    };
-    if (c.kind == DrawCommand::Kind::Line) {
-        const float pad = std::max(c.fromWidth, c.toWidth) / 2 + 1 + BoundsMargin;
-        include(c.from, pad);
-        include(c.to, pad);
-    } else if (c.kind == DrawCommand::Kind::Text) {
+    DrawCommand::Extent e;
+    if (c.kind == DrawCommand::Kind::Text) {
+        // Only the laid-out text's own part of its box.
         const Part& p = r.textPart;
         for (Vector2 q : {At(c, p.u0, p.v0), At(c, p.u1, p.v0), At(c, p.u1, p.v1), At(c, p.u0, p.v1)})
-            include(q, BoundsMargin);
+            e.Include(q, BoundsMargin);
     } else {
-        for (const Vector2& q : c.corners) include(q, BoundsMargin);
+        e = c.Reach(BoundsMargin);
     }
+    float x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
     if (r.clip > 0) {
         const ClipRect& k = clips[static_cast<std::size_t>(r.clip - 1)];
         x0 = std::max(x0, static_cast<float>(k.x));
