@@ -32,7 +32,7 @@ bool SdlKeptFrame::Draw(SDL_Renderer* r, SdlDrawer& drawer, const ShownFrame& sh
     const bool little = !whole && !failed && r && SDL_GetRendererOutputSize(r, &w, &h) == 0 &&
                         shown.Changed(commands, w, h, changed);
     smallInARow = little ? smallInARow + 1 : 0;
-    if (!little || smallInARow <= patience || !Begin(r)) {
+    if (!little || smallInARow <= patience || !BeginAt(r, w, h)) {
         holds = false;   // the window shows what the texture does not hold
         drawer.Draw(commands);
         return false;
@@ -46,13 +46,19 @@ bool SdlKeptFrame::Draw(SDL_Renderer* r, SdlDrawer& drawer, const ShownFrame& sh
 
 bool SdlKeptFrame::Begin(SDL_Renderer* r) {
     if (failed || !r) return false;
+    int w = 0, h = 0;
+    SDL_SetRenderTarget(r, nullptr);
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0) return false;
+    return BeginAt(r, w, h);
+}
+
+// `w` × `h`: the window's output size, read with the window as the target.
+bool SdlKeptFrame::BeginAt(SDL_Renderer* r, int w, int h) {
+    if (failed || !r || w <= 0 || h <= 0) return false;
     if (renderer != r) {
         Release();
         renderer = r;
     }
-    int w = 0, h = 0;
-    SDL_SetRenderTarget(renderer, nullptr);
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     if (!texture || w != width || h != height) {
         Release();
         if (!SDL_RenderTargetSupported(renderer) || !ClipsExactly(renderer)) {

@@ -47,6 +47,8 @@ public:
     static bool ClipsExactly(SDL_Renderer* renderer);
 
 private:
+    bool BeginAt(SDL_Renderer* renderer, int width, int height);
+
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
