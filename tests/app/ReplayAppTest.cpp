@@ -55,6 +55,23 @@ std::vector<std::string> Lines(const fs::path& file) {
     return lines;
 }
 
+// The golden replays' lines: name rules score moves biggestBlock boardHash code.
+struct Golden {
+    std::string name, score, hash, code;
+};
+std::vector<Golden> GoldenReplays() {
+    std::vector<Golden> found;
+    for (const std::string& line : Lines(TESSAVOY_TEST_DIR "/replay/golden-replays.txt")) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string rules, moves, biggest;
+        Golden g;
+        fields >> g.name >> rules >> g.score >> moves >> biggest >> g.hash >> g.code;
+        found.push_back(g);
+    }
+    return found;
+}
+
 } // namespace
 
 TEST_F(ReplayAppTest, AutoplayedGamesVerifyToTheirOwnScores) {
@@ -90,10 +107,9 @@ TEST_F(ReplayAppTest, AutoplayedGamesVerifyToTheirOwnScores) {
 }
 
 TEST_F(ReplayAppTest, BadReplaysAreRefusedWithOneJsonLineAndStatusOne) {
-    const std::string golden = TESSAVOY_TEST_DIR "/replay/golden-replays.txt";
-    std::string code;
-    for (const std::string& line : Lines(golden))
-        if (!line.empty() && line[0] != '#') code = line.substr(line.rfind(' ') + 1);
+    const std::vector<Golden> golden = GoldenReplays();
+    ASSERT_FALSE(golden.empty());
+    const std::string code = golden.back().code;
     ASSERT_FALSE(code.empty());
     std::string damaged = code;
     damaged[20] = damaged[20] == 'B' ? 'C' : 'B';
@@ -120,13 +136,9 @@ TEST_F(ReplayAppTest, TheGoldenReplaysVerifyFromTheirFile) {
     // The file's own columns are not replay codes; its codes, one a line, are.
     std::ofstream codes(dir / "codes.txt");
     std::vector<std::string> hashes;
-    for (const std::string& line : Lines(TESSAVOY_TEST_DIR "/replay/golden-replays.txt")) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, rules, score, moves, biggest, hash, code;
-        fields >> name >> rules >> score >> moves >> biggest >> hash >> code;
-        codes << code << '\n';
-        hashes.push_back(hash);
+    for (const Golden& g : GoldenReplays()) {
+        codes << g.code << '\n';
+        hashes.push_back(g.hash);
     }
     codes.close();
     const Outcome r = Start("--verify " + Quote((dir / "codes.txt").string()));
@@ -139,18 +151,14 @@ TEST_F(ReplayAppTest, TheGoldenReplaysVerifyFromTheirFile) {
 // in a run that ends by itself; nothing of it reaches the player's profile. A code that does
 // not decode is refused before anything starts.
 TEST_F(ReplayAppTest, ReplayWatchesAGoldenGameToItsScoreAndKeepsNothing) {
-    for (const std::string& line : Lines(TESSAVOY_TEST_DIR "/replay/golden-replays.txt")) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, rules, score, moves, biggest, hash, code;
-        fields >> name >> rules >> score >> moves >> biggest >> hash >> code;
-        if (name != "items" && name != "continue") continue;   // items, undo and a continue between them
-        SCOPED_TRACE(name);
-        const fs::path data = dir / name;
-        const Outcome r = Start("--headless --data-dir " + Quote(data.string()) + " --frames 200000 --replay " + code);
+    for (const Golden& g : GoldenReplays()) {
+        if (g.name != "items" && g.name != "continue") continue;   // items, undo and a continue between them
+        SCOPED_TRACE(g.name);
+        const fs::path data = dir / g.name;
+        const Outcome r = Start("--headless --data-dir " + Quote(data.string()) + " --frames 200000 --replay " + g.code);
         EXPECT_EQ(r.status, 0) << Slurp(dir / "stderr.txt").substr(0, 2000);
         const std::string log = Slurp(dir / "stderr.txt");
-        EXPECT_NE(log.find("Replay watched: score " + score + ","), std::string::npos) << log.substr(0, 2000);
+        EXPECT_NE(log.find("Replay watched: score " + g.score + ","), std::string::npos) << log.substr(0, 2000);
         const Outcome stats = Start("--stats --data-dir " + Quote(data.string()));
         ASSERT_EQ(stats.lines.size(), 1u);
         EXPECT_EQ(stats.lines[0].value("gamesPlayed", -1), 0) << stats.lines[0].dump();
